@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the program and the tests need. Safe to run again.
+set -euo pipefail
+PKGS=(
+  build-essential cmake ninja-build pkg-config git
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-translations-l10n libqt6opengl6-dev
+  libmariadbd-dev
+  libzint-dev libxlsxwriter-dev libfreexl-dev
+  socat zbar-tools poppler-utils
+  xvfb xauth
+)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace zelvio {
+
+// Every message box of the program goes through this interface so that logic below the window layer
+// can talk to the user, and tests can read what would have been shown and script the answers.
+// The program's implementation (platform layer) shows real boxes; tests use a scripted one.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // Error box captioned "Dikkat!" with an error icon and an OK button.
+    virtual void errorMessage(const QString &text) = 0;
+    // Information box captioned "Dikkat!".
+    virtual void normalMessage(const QString &text) = 0;
+    // Yes/No question captioned "Dikkat!"; true only for Yes.
+    virtual bool question(const QString &text) = 0;
+    // Information box captioned "Dikkat" that closes by itself after `milliseconds`.
+    virtual void timedMessage(const QString &text, int milliseconds) = 0;
+};
+
+} // namespace zelvio
