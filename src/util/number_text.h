@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace zelvio::util {
+
+// Number texts in three forms: display texts typed and read by the user ("1.234,5"), database number
+// texts for SQL and files of other systems ("1234.5"), and the general form in between ("1234,5").
+// Every reading throws ConversionError for a text that is not a number.
+
+// The value in general form: up to 15 significant digits, "," as decimal mark, no grouping.
+QString generalForm(double value);
+
+// Reads a display text: every "." is a thousands separator and is dropped, "," is the decimal mark.
+// An empty text is 0. A point typed as decimal mark is therefore lost ("12.5" reads as 125).
+double StripThousandSep(const QString &text);
+
+// Display text to database number text: "1.234,50" gives "1234.5".
+QString FormatFloat(const QString &value);
+// Amount to database number text: 12.5 gives "12.5", 3 gives "3".
+QString FormatFloatE(double value);
+
+// `AValue` cut (not rounded) to `aDigit` decimals: 2,999 gives 2,99 and -1,239 gives -1,23.
+double NumToNum(double AValue, int aDigit);
+// Display text of `AValue` cut to `aDigit` decimals, grouped, with exactly `aDigit` decimals.
+QString NumToStr(double AValue, int aDigit);
+// Display text rounded to `ADigit` decimals (halves away from zero), grouped.
+QString RoundToNearestStr(double aValue, int ADigit);
+
+} // namespace zelvio::util

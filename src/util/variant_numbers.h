@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QVariant>
+
+namespace zelvio::util {
+
+// Field values to numbers. A null variant (an SQL NULL, an unset field) is 0. Numbers pass through;
+// texts are read as display texts. Anything else throws ConversionError.
+double VarToDouble(const QVariant &AValue);
+
+// As VarToDouble but whole: a fractional number is rounded (halves away from zero), a text must be a
+// whole number ("12", " -3 "); "12,5" or "abc" throw ConversionError, as does a value beyond the
+// range of a 32-bit integer.
+int VarToInt(const QVariant &AValue);
+
+} // namespace zelvio::util
