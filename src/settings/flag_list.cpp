@@ -1,0 +1,107 @@
+#include "settings/flag_list.h"
+
+namespace zelvio::settings {
+
+const QStringList &FlagList::builtInCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("//Satış Ekranı"),
+        QStringLiteral("Her satış sonlandırıldığında kullanıcı onayı istensin"),
+        QStringLiteral("Belgesiz satış özelliği aktif olsun"),
+        QStringLiteral("Satışda ağırlık ölçülü artikelde miktar/fiyat bilgisini kullanıcı girsin"),
+        QStringLiteral("Stokda olmayan ürünlerin satışına izin verme"),
+        QStringLiteral("Fiş basımı öncesinde önizleme yapılsın"),
+        QStringLiteral("Hızlı satış tuşlarını gizle"),
+        QStringLiteral("Satış ekranı iskonto özelliğini gizle"),
+        QStringLiteral("Satış ekranı para iade özelliğini gizle"),
+        QStringLiteral("Sanal Klavye Kullan"),
+        QStringLiteral("Özel barkod oluşturma özelliğini kapat"),
+        QStringLiteral("Sayısal tuşları göster"),
+        QStringLiteral("Stok kartı Mevcut Stok alanı değiştirilemesin"),
+        QStringLiteral("Her satış sonunda bilgi fişi yazdırılsın"),
+        QStringLiteral("Satış ekranında Alış Fiyatını göster"),
+        QStringLiteral("Satış ekranında ürün resmini göster"),
+        QStringLiteral("Windows görev çubuğunu gizle"),
+        QStringLiteral("Barkod Eşleştirme Özelliği Açık (Barkod okut ürün adı dönsün)"),
+    };
+    return captions;
+}
+
+FlagList::FlagList()
+{
+    for (const QString &caption : builtInCaptions())
+        items_.append(FlagItem{caption});
+    items_[flag::ShowNumericKeypad].state = CheckState::Checked;
+    items_[flag::OnlineBarcodeLookup].state = CheckState::Checked;
+}
+
+QStringList FlagList::captions() const
+{
+    QStringList result;
+    result.reserve(items_.size());
+    for (const FlagItem &item : items_)
+        result.append(item.caption);
+    return result;
+}
+
+bool FlagList::isChecked(int index) const
+{
+    if (index < 0 || index >= items_.size() || items_[index].isHeader())
+        return false;
+    return items_[index].state == CheckState::Checked;
+}
+
+CheckState FlagList::state(int index) const
+{
+    if (index < 0 || index >= items_.size())
+        return CheckState::Unchecked;
+    return items_[index].state;
+}
+
+void FlagList::setState(int index, CheckState state)
+{
+    if (index >= 0 && index < items_.size())
+        items_[index].state = state;
+}
+
+QList<int> FlagList::toggle(int index, CheckState newState)
+{
+    QList<int> changed;
+    if (index < 0 || index >= items_.size())
+        return changed;
+    if (items_[index].state != newState) {
+        items_[index].state = newState;
+        changed.append(index);
+    }
+
+    // Both options finish a cash or card payment at once, one without a document and one with an
+    // information receipt; only one of them can decide what happens.
+    int excluded = -1;
+    if (index == flag::SaleWithoutDocument)
+        excluded = flag::PrintInfoReceipt;
+    else if (index == flag::PrintInfoReceipt)
+        excluded = flag::SaleWithoutDocument;
+    if (excluded >= 0 && excluded < items_.size() && items_[excluded].state != CheckState::Unchecked) {
+        items_[excluded].state = CheckState::Unchecked;
+        changed.append(excluded);
+    }
+    return changed;
+}
+
+qint32 captionChecksum(const QStringList &captions)
+{
+    // Unsigned arithmetic wraps by definition; the result is the same bit pattern as a wrapping
+    // 32-bit signed sum.
+    quint32 sum = 0;
+    const auto add = [&sum](QStringView text) {
+        for (const QChar c : text)
+            sum += static_cast<quint32>(c.unicode()) - 65u;
+    };
+    for (const QString &caption : captions) {
+        add(caption);
+        add(u"\r\n");
+    }
+    return static_cast<qint32>(sum);
+}
+
+} // namespace zelvio::settings
