@@ -3,6 +3,7 @@
 #include "util/decimal_digits.h"
 #include "util/errors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <system_error>
