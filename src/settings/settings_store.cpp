@@ -3,6 +3,7 @@
 #include "util/inifile.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include <utility>
 

@@ -35,6 +35,11 @@ struct ScaleSettings {
     int stopBits = choice::StopBits1; // t_stopbits
 
     bool isOn() const { return onOff == choice::On; }
+    // The line settings may be changed only while the scale is off: the port stays open while on.
+    bool lineSettingsEditable() const { return !isOn(); }
+    // The "Terazi Kullanıma" box changed. Switching on without a make chosen picks "TEM", the make
+    // most shops have, so that the reader has a protocol to parse.
+    void switchTo(int newOnOff);
     bool operator==(const ScaleSettings &) const = default;
 };
 

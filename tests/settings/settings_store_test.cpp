@@ -235,6 +235,25 @@ TEST_F(SettingsStoreTest, ScaleMakeAndUnitReading)
     EXPECT_EQ(loaded().scale.make, -1);
 }
 
+TEST(ScaleSwitch, SwitchingOnWithoutMakePicksTem)
+{
+    ScaleSettings s;
+    s.switchTo(choice::On);
+    EXPECT_EQ(s.make, choice::MakeTem);
+    EXPECT_FALSE(s.lineSettingsEditable());
+
+    s.make = 3; // a chosen make stays
+    s.switchTo(choice::Off);
+    s.switchTo(choice::On);
+    EXPECT_EQ(s.make, 3);
+
+    ScaleSettings off;
+    off.make = choice::MakeNotChosen;
+    off.switchTo(choice::Off);
+    EXPECT_EQ(off.make, choice::MakeNotChosen);
+    EXPECT_TRUE(off.lineSettingsEditable());
+}
+
 TEST_F(SettingsStoreTest, KeySizeMinusOneMeansDefaultSize)
 {
     set(ini(), "tus", "tusEn", QStringLiteral("-1"));
