@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace zelvio::datastore {
+
+// What the program does with one server error: the Turkish text to show, whether the program must
+// end, and the "last error" values that callers such as the sale completion report themselves.
+struct ErrorTranslation {
+    QString shown;
+    bool programEnds = false;
+    int lastNumber = 0;
+    QString lastText;
+    QString lastKey;
+};
+
+// Pure: the server's error number and message in, the translation out.
+ErrorTranslation translateServerError(int number, const QString &serverMessage);
+
+// The quoted column name of a "Column 'X' cannot be null" message.
+QString nullColumnFromMessage(const QString &message);
+// The quoted key name and the quoted, display-ready value of a "Duplicate entry … for key …" message.
+void duplicateEntryFromMessage(const QString &message, QString *key, QString *value);
+
+} // namespace zelvio::datastore
