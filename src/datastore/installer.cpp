@@ -60,6 +60,19 @@ InstallOutcome installDatabase(Connection &server, const QString &database, cons
         }
         return InstallOutcome::Failed;
     }
+    // The embedded server looks for these two system tables at every start and complains in its log
+    // when they are missing; empty ones keep the log clean.
+    try {
+        server.execScript(QStringLiteral(
+            "CREATE DATABASE IF NOT EXISTS mysql;"
+            "CREATE TABLE IF NOT EXISTS mysql.plugin (name varchar(64) NOT NULL DEFAULT '', "
+            "dl varchar(128) NOT NULL DEFAULT '', PRIMARY KEY (name)) ENGINE=Aria CHARACTER SET utf8mb3;"
+            "CREATE TABLE IF NOT EXISTS mysql.func (name char(64) binary NOT NULL DEFAULT '', "
+            "ret tinyint NOT NULL DEFAULT 0, dl char(128) NOT NULL DEFAULT '', "
+            "type enum('function','aggregate') NOT NULL, PRIMARY KEY (name)) ENGINE=Aria CHARACTER SET utf8mb3;"));
+    } catch (const std::exception &) {
+        // Only the log's tidiness depends on it.
+    }
     say(QStringLiteral("Veri tabanı oluşturuldu: ") + database);
     return InstallOutcome::Created;
 }
