@@ -1,0 +1,202 @@
+#include "platform/qt_prompter.h"
+
+#include "qt_printers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace zelvio::platform {
+namespace {
+
+struct SeenBox {
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+    bool staysOnTop = false;
+    bool applicationModal = false;
+    QWidget *parent = nullptr;
+};
+
+// Watches for the box the prompter opens, records how it looks and then answers it with `answer`
+// (a click, a key…). Without an answer it only looks, for boxes that must close themselves; a
+// watchdog closes anything left open after a few seconds so a fault fails the test instead of
+// hanging it.
+class BoxWatcher {
+public:
+    using Answer = std::function<void(QMessageBox *)>;
+
+    explicit BoxWatcher(Answer answer = {})
+        : answer_(std::move(answer))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { look(); });
+        poll_.start(5);
+        clock_.start();
+    }
+
+    SeenBox seen;
+    bool watchdogFired = false;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!seen.seen) {
+            seen.seen = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            for (QAbstractButton *b : box->buttons())
+                seen.buttons << b->text();
+            seen.buttons.sort();
+            seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            seen.staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
+            seen.parent = box->parentWidget();
+            if (answer_) {
+                answer_(box);
+                return;
+            }
+        }
+        if (clock_.elapsed() > 5000) {
+            watchdogFired = true;
+            box->done(0);
+        }
+    }
+
+    Answer answer_;
+    QTimer poll_;
+    QElapsedTimer clock_;
+};
+
+void click(QMessageBox *box, const QString &text)
+{
+    for (QAbstractButton *b : box->buttons()) {
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    box->done(0);
+}
+
+BoxWatcher::Answer clickButton(const QString &text)
+{
+    return [text](QMessageBox *box) { click(box, text); };
+}
+
+BoxWatcher::Answer pressKey(Qt::Key key)
+{
+    return [key](QMessageBox *box) { QTest::keyClick(box, key); };
+}
+
+TEST(QtPrompter, ErrorAndInformationBoxes)
+{
+    struct Case {
+        const char *name;
+        void (QtPrompter::*show)(const QString &);
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {"error", &QtPrompter::errorMessage, QMessageBox::Critical},
+        {"information", &QtPrompter::normalMessage, QMessageBox::Information},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QtPrompter prompter;
+        BoxWatcher watcher(clickButton(QStringLiteral("Tamam")));
+        (prompter.*c.show)(QStringLiteral("Ürün bulunamadı: İĞÜŞÖÇ"));
+        ASSERT_TRUE(watcher.seen.seen);
+        EXPECT_EQ(watcher.seen.title, QStringLiteral("Dikkat!"));
+        EXPECT_EQ(watcher.seen.text, QStringLiteral("Ürün bulunamadı: İĞÜŞÖÇ"));
+        EXPECT_EQ(watcher.seen.icon, c.icon);
+        EXPECT_EQ(watcher.seen.buttons, QStringList{QStringLiteral("Tamam")});
+        EXPECT_TRUE(watcher.seen.staysOnTop);
+        EXPECT_TRUE(watcher.seen.applicationModal);
+        EXPECT_FALSE(watcher.watchdogFired);
+    }
+}
+
+TEST(QtPrompter, QuestionGoesOnOnlyForYes)
+{
+    struct Case {
+        const char *name;
+        BoxWatcher::Answer answer;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Evet clicked", clickButton(QStringLiteral("Evet")), true},
+        {"Hayır clicked", clickButton(QStringLiteral("Hayır")), false},
+        {"Enter takes the default", pressKey(Qt::Key_Return), true},
+        {"Escape", pressKey(Qt::Key_Escape), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QtPrompter prompter;
+        BoxWatcher watcher(c.answer);
+        EXPECT_EQ(prompter.question(QStringLiteral("Kayıt silinsin mi?")), c.expected);
+        ASSERT_TRUE(watcher.seen.seen);
+        EXPECT_EQ(watcher.seen.title, QStringLiteral("Dikkat!"));
+        EXPECT_EQ(watcher.seen.icon, QMessageBox::Question);
+        EXPECT_EQ(watcher.seen.buttons, (QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}));
+        EXPECT_EQ(watcher.seen.defaultButton, QStringLiteral("Evet"));
+        EXPECT_FALSE(watcher.watchdogFired);
+    }
+}
+
+TEST(QtPrompter, TimedBoxClosesItselfAndCanBeClosedEarlier)
+{
+    QtPrompter prompter;
+    {
+        BoxWatcher watcher; // only looks
+        QElapsedTimer clock;
+        clock.start();
+        prompter.timedMessage(QStringLiteral("Bağlantı koptu"), 60);
+        EXPECT_GE(clock.elapsed(), 50);
+        ASSERT_TRUE(watcher.seen.seen);
+        EXPECT_FALSE(watcher.watchdogFired) << "the box did not close by itself";
+        EXPECT_EQ(watcher.seen.title, QStringLiteral("Dikkat"));
+        EXPECT_EQ(watcher.seen.text, QStringLiteral("Bağlantı koptu"));
+        EXPECT_EQ(watcher.seen.icon, QMessageBox::Information);
+        EXPECT_EQ(watcher.seen.buttons, QStringList{QStringLiteral("Tamam")});
+    }
+    {
+        // OK before the time is up; the stopped timer must not touch the box once it is gone.
+        BoxWatcher watcher(clickButton(QStringLiteral("Tamam")));
+        prompter.timedMessage(QStringLiteral("Bağlantı koptu"), 30000);
+        EXPECT_TRUE(watcher.seen.seen);
+        EXPECT_FALSE(watcher.watchdogFired);
+        QTest::qWait(20);
+    }
+}
+
+TEST(QtPrompter, BoxBelongsToTheActiveWindowAndHandsTheFocusBack)
+{
+    QWidget counter;
+    counter.setWindowTitle(QStringLiteral("counter"));
+    counter.show();
+    QApplication::setActiveWindow(&counter);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&counter));
+
+    QtPrompter prompter;
+    BoxWatcher watcher(clickButton(QStringLiteral("Tamam")));
+    prompter.errorMessage(QStringLiteral("x"));
+    EXPECT_EQ(watcher.seen.parent, &counter);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&counter));
+}
+
+} // namespace
+} // namespace zelvio::platform
