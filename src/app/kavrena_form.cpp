@@ -1,0 +1,447 @@
+#include "app/kavrena_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvio::app {
+
+namespace {
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("caption"));
+    return l;
+}
+
+QPushButton *payButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setMinimumHeight(44);
+    // Payment buttons are pressed with the mouse or their function key; Tab stays on the entry field.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel *valueLabel(const QString &name, QWidget *parent, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(align);
+    return l;
+}
+
+const char *counterStyle = R"(
+#LeftPanel { background: #1f2a36; }
+#LeftPanel QLabel { color: #e8eef4; }
+#LeftPanel QLabel#caption { color: #9fb3c8; font-size: 11pt; }
+#kTopLabel { background: #0b1117; color: #5dff7a; font-size: 40pt; font-weight: bold; padding: 6px 12px;
+             border: 2px solid #33465a; border-radius: 6px; }
+#eGToplam, #eIndirim { font-size: 13pt; font-weight: bold; }
+#AciklamaLabel { font-size: 13pt; font-weight: bold; color: #ffd966; }
+#adetLabel, #bFiyatLabel { font-size: 12pt; }
+#lUsd, #lEuro, #lSterlin { font-size: 11pt; }
+#TeraziPanel { background: #0b1117; border: 1px solid #33465a; border-radius: 4px; }
+#TeraziValue { color: #ffb347; font-size: 20pt; font-weight: bold; }
+#eBarkod { font-size: 18pt; padding: 4px; background: #fffbe6; color: #111; border: 2px solid #ffb347; }
+#LeftPanel QPushButton { font-size: 11pt; font-weight: bold; }
+#btnNakit { background: #2e7d32; color: white; }
+#btnKK { background: #1565c0; color: white; }
+#btnSatisIptal { background: #b71c1c; color: white; }
+#panBaski { background: #fffbe6; border: 2px solid #ffb347; }
+#Sepet { font-size: 12pt; }
+#StatusPanel { font-weight: bold; }
+)";
+
+} // namespace
+
+TKavrena_Form::TKavrena_Form(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Kavrena_Form"));
+    setWindowTitle(QStringLiteral("Zelvio"));
+    setStyleSheet(QString::fromUtf8(counterStyle));
+
+    addToolBar(Qt::TopToolBarArea, qobject_cast<QToolBar *>(buildToolbar()));
+    buildMenus();
+
+    auto *central = new QWidget(this);
+    auto *row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildLeftPanel());
+
+    cxSplitter2 = new QSplitter(Qt::Horizontal, central);
+    cxSplitter2->setObjectName(QStringLiteral("cxSplitter2"));
+    Sepet = new QTableView(cxSplitter2);
+    Sepet->setObjectName(QStringLiteral("Sepet"));
+    Sepet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Sepet->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Sepet->setSelectionMode(QAbstractItemView::SingleSelection);
+    Sepet->setShowGrid(true);
+    Sepet->setAlternatingRowColors(true);
+    Sepet->verticalHeader()->setVisible(false);
+    Sepet->verticalHeader()->setDefaultSectionSize(24);
+    Sepet->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Sepet->horizontalHeader()->setStretchLastSection(true);
+    // The cashier never works in the list: a click there hands the keyboard back to the entry field.
+    Sepet->setFocusPolicy(Qt::NoFocus);
+    Sepet->viewport()->installEventFilter(this);
+
+    hScrollBox = new QScrollArea(cxSplitter2);
+    hScrollBox->setObjectName(QStringLiteral("hScrollBox"));
+    hScrollBox->setWidgetResizable(true);
+    hScrollBox->setFocusPolicy(Qt::NoFocus);
+    auto *quickKeys = new QWidget(hScrollBox);
+    quickKeys->setObjectName(QStringLiteral("hScrollBoxContents"));
+    hScrollBox->setWidget(quickKeys);
+    cxSplitter2->setStretchFactor(0, 3);
+    cxSplitter2->setStretchFactor(1, 1);
+    row->addWidget(cxSplitter2, 1);
+    setCentralWidget(central);
+
+    panBaski = new QFrame(this);
+    panBaski->setObjectName(QStringLiteral("panBaski"));
+    panBaski->setFrameShape(QFrame::StyledPanel);
+    panBaski->hide();
+
+    buildStatusBar();
+    qApp->installEventFilter(this);
+    fitToScreen();
+    eBarkod->setFocus();
+}
+
+TKavrena_Form::~TKavrena_Form()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QWidget *TKavrena_Form::buildToolbar()
+{
+    auto *bar = new QToolBar(QStringLiteral("Ana Menü"), this);
+    bar->setObjectName(QStringLiteral("AnaToolbar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setStyleSheet(QStringLiteral("QToolButton { font-size: 12pt; font-weight: bold; padding: 8px 18px; }"));
+    auto make = [&](const QString &name, const QString &text) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(b);
+        return b;
+    };
+    btnUrunler = make(QStringLiteral("btnUrunler"), QStringLiteral("ÜRÜNLER"));
+    btnIslemler = make(QStringLiteral("btnIslemler"), QStringLiteral("İŞLEMLER"));
+    btnRaporlar = make(QStringLiteral("btnRaporlar"), QStringLiteral("RAPORLAR"));
+    btnTanimlar = make(QStringLiteral("btnTanimlar"), QStringLiteral("TANIMLAR"));
+    btnIsSonu = make(QStringLiteral("btnIsSonu"), QStringLiteral("İŞ SONU"));
+    connect(btnIsSonu, &QToolButton::clicked, this, &QWidget::close);
+
+    auto *spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    Image2Pan = new QLabel(QStringLiteral("Zelvio"), bar);
+    Image2Pan->setObjectName(QStringLiteral("Image2Pan"));
+    Image2Pan->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: #1565c0; padding: 0 10px;"));
+    Image2Pan->setCursor(Qt::PointingHandCursor);
+    bar->addWidget(Image2Pan);
+    return bar;
+}
+
+void TKavrena_Form::buildMenus()
+{
+    mnuRaporlar = new QMenu(this);
+    mnuRaporlar->setObjectName(QStringLiteral("mnuRaporlar"));
+    btnRaporlar->setMenu(mnuRaporlar);
+    btnRaporlar->setPopupMode(QToolButton::InstantPopup);
+
+    mnuTanimlar = new QMenu(this);
+    mnuTanimlar->setObjectName(QStringLiteral("mnuTanimlar"));
+    btnTanimlar->setMenu(mnuTanimlar);
+    btnTanimlar->setPopupMode(QToolButton::InstantPopup);
+
+    auto add = [](QMenu *m, const QString &name, const QString &text) {
+        QAction *a = m->addAction(text);
+        a->setObjectName(name);
+        return a;
+    };
+    aSirketBilgileri = add(mnuTanimlar, QStringLiteral("aSirketBilgileri"), QStringLiteral("Şirket Bilgileri"));
+    aDovizKurlari = add(mnuTanimlar, QStringLiteral("aDovizKurlari"), QStringLiteral("Döviz Kurları"));
+    mnuTanimlar->addSeparator();
+    aKdvTanimlari = add(mnuTanimlar, QStringLiteral("aKdvTanimlari"), QStringLiteral("Kdv Tanımları"));
+    aBirimTanimlari = add(mnuTanimlar, QStringLiteral("aBirimTanimlari"), QStringLiteral("Birim Tanımları"));
+    aMarkaTanimlari = add(mnuTanimlar, QStringLiteral("aMarkaTanimlari"), QStringLiteral("Marka Tanımları"));
+    aPlasiyerTanimlari = add(mnuTanimlar, QStringLiteral("aPlasiyerTanimlari"), QStringLiteral("Plasiyer Tanımları"));
+    aNPluBarkodTanimlari = add(mnuTanimlar, QStringLiteral("aNPluBarkodTanimlari"), QStringLiteral("NPlu Barkod Tanımları"));
+    mnuTanimlar->addSeparator();
+    QMenu *teraziler = mnuTanimlar->addMenu(QStringLiteral("Teraziler"));
+    teraziler->setObjectName(QStringLiteral("mnuTeraziler"));
+    aSM300 = add(teraziler, QStringLiteral("aSM300"), QStringLiteral("SM300 (Digi)"));
+    aLS2 = add(teraziler, QStringLiteral("aLS2"), QStringLiteral("LS-2 Serisi (Perkon)"));
+    aCAS = add(teraziler, QStringLiteral("aCAS"), QStringLiteral("CAS Terazi"));
+    QMenu *etiket = mnuTanimlar->addMenu(QStringLiteral("Barkod Etiket"));
+    etiket->setObjectName(QStringLiteral("mnuBarkodEtiket"));
+    aEtiketAyari = add(etiket, QStringLiteral("aEtiketAyari"), QStringLiteral("Etiket Ayarı"));
+    aTopluEtiketBaski = add(etiket, QStringLiteral("aTopluEtiketBaski"), QStringLiteral("Toplu Etiket Baskı"));
+    QMenu *diger = mnuTanimlar->addMenu(QStringLiteral("Diğer İşlemler"));
+    diger->setObjectName(QStringLiteral("mnuDigerIslemler"));
+    aFiyatGuncelle = add(diger, QStringLiteral("aFiyatGuncelle"), QStringLiteral("Ürün Fiyatlarını Güncelle"));
+    aTumIslemleriSil = add(diger, QStringLiteral("aTumIslemleriSil"), QStringLiteral("Tüm İşlemleri Sil"));
+    aExcelStokYukle = add(mnuTanimlar, QStringLiteral("aExcelStokYukle"), QStringLiteral("Excel Stok Yükle"));
+    aEnvanter = add(mnuTanimlar, QStringLiteral("aEnvanter"), QStringLiteral("Envanter"));
+    mnuTanimlar->addSeparator();
+    aParametreler = add(mnuTanimlar, QStringLiteral("aParametreler"), QStringLiteral("Parametreler"));
+    aKullaniciTanimlari = add(mnuTanimlar, QStringLiteral("aKullaniciTanimlari"), QStringLiteral("Kullanıcı Tanımları"));
+    aKullaniciTanimlari->setVisible(false);
+    mnuTanimlar->addSeparator();
+    aHakkinda = add(mnuTanimlar, QStringLiteral("aHakkinda"), QStringLiteral("Zelvio Hakkında"));
+}
+
+QWidget *TKavrena_Form::buildLeftPanel()
+{
+    LeftPanel = new QFrame(this);
+    LeftPanel->setObjectName(QStringLiteral("LeftPanel"));
+    LeftPanel->setFixedWidth(380);
+    auto *v = new QVBoxLayout(LeftPanel);
+    v->setContentsMargins(10, 10, 10, 10);
+    v->setSpacing(6);
+
+    auto *totals = new QGridLayout();
+    totals->addWidget(caption(QStringLiteral("Genel Toplam :"), LeftPanel), 0, 0);
+    eGToplam = valueLabel(QStringLiteral("eGToplam"), LeftPanel);
+    totals->addWidget(eGToplam, 0, 1);
+    totals->addWidget(caption(QStringLiteral("İndirimler :"), LeftPanel), 1, 0);
+    eIndirim = valueLabel(QStringLiteral("eIndirim"), LeftPanel);
+    totals->addWidget(eIndirim, 1, 1);
+    v->addLayout(totals);
+
+    kTopLabel = valueLabel(QStringLiteral("kTopLabel"), LeftPanel);
+    kTopLabel->setText(QStringLiteral("0,00"));
+    kTopLabel->setMinimumHeight(80);
+    v->addWidget(kTopLabel);
+
+    AciklamaLabel = valueLabel(QStringLiteral("AciklamaLabel"), LeftPanel, Qt::AlignLeft | Qt::AlignVCenter);
+    AciklamaLabel->setWordWrap(true);
+    v->addWidget(AciklamaLabel);
+    auto *item = new QHBoxLayout();
+    adetLabel = valueLabel(QStringLiteral("adetLabel"), LeftPanel, Qt::AlignLeft | Qt::AlignVCenter);
+    bFiyatLabel = valueLabel(QStringLiteral("bFiyatLabel"), LeftPanel);
+    item->addWidget(adetLabel);
+    item->addWidget(bFiyatLabel);
+    v->addLayout(item);
+
+    auto *currencies = new QGridLayout();
+    const struct {
+        QLabel **label;
+        const char *name;
+        const char *symbol;
+    } rates[] = {{&lUsd, "lUsd", "$"}, {&lEuro, "lEuro", "€"}, {&lSterlin, "lSterlin", "£"}};
+    int c = 0;
+    for (const auto &r : rates) {
+        auto *sym = caption(QString::fromUtf8(r.symbol), LeftPanel);
+        sym->setObjectName(QStringLiteral("i") + QString::fromLatin1(r.name).mid(1));
+        *r.label = valueLabel(QString::fromLatin1(r.name), LeftPanel, Qt::AlignLeft | Qt::AlignVCenter);
+        (*r.label)->setText(QStringLiteral("0,00"));
+        currencies->addWidget(sym, 0, c * 2);
+        currencies->addWidget(*r.label, 0, c * 2 + 1);
+        ++c;
+    }
+    v->addLayout(currencies);
+
+    auto *pay = new QGridLayout();
+    btnNakit = payButton(QStringLiteral("btnNakit"), QStringLiteral("NAKİT [F2]"), LeftPanel);
+    btnKK = payButton(QStringLiteral("btnKK"), QStringLiteral("KREDİ KARTI [F3]"), LeftPanel);
+    btnBelgesiz = payButton(QStringLiteral("btnBelgesiz"), QStringLiteral("BELGESİZ [F12]"), LeftPanel);
+    btnBilgiFisi = payButton(QStringLiteral("btnBilgiFisi"), QStringLiteral("BİLGİ FİŞİ [F11]"), LeftPanel);
+    btnSatisIade = payButton(QStringLiteral("btnSatisIade"), QStringLiteral("SATIŞ İADE"), LeftPanel);
+    btnSatisIptal = payButton(QStringLiteral("btnSatisIptal"), QStringLiteral("SATIŞ İPTAL"), LeftPanel);
+    pay->addWidget(btnNakit, 0, 0);
+    pay->addWidget(btnKK, 0, 1);
+    pay->addWidget(btnBelgesiz, 1, 0);
+    pay->addWidget(btnBilgiFisi, 1, 1);
+    pay->addWidget(btnSatisIade, 2, 0);
+    pay->addWidget(btnSatisIptal, 2, 1);
+    v->addLayout(pay);
+
+    TeraziPanel = new QFrame(LeftPanel);
+    TeraziPanel->setObjectName(QStringLiteral("TeraziPanel"));
+    auto *scale = new QHBoxLayout(TeraziPanel);
+    scale->addWidget(caption(QStringLiteral("TERAZİ"), TeraziPanel));
+    TeraziValue = valueLabel(QStringLiteral("TeraziValue"), TeraziPanel);
+    TeraziValue->setText(QStringLiteral("0.00"));
+    scale->addWidget(TeraziValue, 1);
+    TeraziPanel->hide();
+    v->addWidget(TeraziPanel);
+
+    auto *entry = new QHBoxLayout();
+    eBarkod = new QLineEdit(LeftPanel);
+    eBarkod->setObjectName(QStringLiteral("eBarkod"));
+    eBarkod->setPlaceholderText(QStringLiteral("Barkod okutunuz..."));
+    // Digits only; the quantity prefix is typed with the multiply key, which the counter handles.
+    eBarkod->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eBarkod));
+    entry->addWidget(eBarkod, 1);
+    cxButton1 = new QToolButton(LeftPanel);
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    cxButton1->setText(QStringLiteral("...."));
+    cxButton1->setFocusPolicy(Qt::NoFocus);
+    entry->addWidget(cxButton1);
+    v->addLayout(entry);
+
+    PanIskonto = new QFrame(LeftPanel);
+    PanIskonto->setObjectName(QStringLiteral("PanIskonto"));
+    auto *disc = new QGridLayout(PanIskonto);
+    disc->setContentsMargins(0, 0, 0, 0);
+    disc->addWidget(caption(QStringLiteral("İSKONTO TUTARI"), PanIskonto), 0, 0);
+    sIskonto = new QDoubleSpinBox(PanIskonto);
+    sIskonto->setObjectName(QStringLiteral("sIskonto"));
+    sIskonto->setDecimals(2);
+    sIskonto->setMaximum(1e9);
+    sIskonto->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    disc->addWidget(sIskonto, 0, 1);
+    disc->addWidget(caption(QStringLiteral("İSKONTO ORAN"), PanIskonto), 1, 0);
+    sIskontoOran = new QDoubleSpinBox(PanIskonto);
+    sIskontoOran->setObjectName(QStringLiteral("sIskontoOran"));
+    sIskontoOran->setDecimals(2);
+    sIskontoOran->setMaximum(100);
+    sIskontoOran->setSuffix(QStringLiteral(" %"));
+    sIskontoOran->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    disc->addWidget(sIskontoOran, 1, 1);
+    v->addWidget(PanIskonto);
+
+    panResim = new QFrame(LeftPanel);
+    panResim->setObjectName(QStringLiteral("panResim"));
+    auto *pic = new QVBoxLayout(panResim);
+    pic->setContentsMargins(0, 0, 0, 0);
+    UrunResim = new QLabel(panResim);
+    UrunResim->setObjectName(QStringLiteral("UrunResim"));
+    UrunResim->setAlignment(Qt::AlignCenter);
+    UrunResim->setMinimumHeight(120);
+    pic->addWidget(UrunResim);
+    panResim->hide();
+    v->addWidget(panResim);
+
+    v->addWidget(buildKeypad());
+    v->addStretch(1);
+    return LeftPanel;
+}
+
+QWidget *TKavrena_Form::buildKeypad()
+{
+    NumPanel = new QFrame(LeftPanel);
+    NumPanel->setObjectName(QStringLiteral("NumPanel"));
+    auto *g = new QGridLayout(NumPanel);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(4);
+    const char *keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "00", "*"};
+    for (int i = 0; i < 12; ++i) {
+        auto *b = new QPushButton(QString::fromLatin1(keys[i]), NumPanel);
+        b->setObjectName(QStringLiteral("NumKey") + QString::number(i));
+        b->setMinimumHeight(36);
+        b->setFocusPolicy(Qt::NoFocus);
+        g->addWidget(b, i / 3, i % 3);
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            if (b->text() == QLatin1String("*"))
+                return; // the counter handles the multiply key
+            eBarkod->insert(b->text());
+            eBarkod->setFocus();
+        });
+    }
+    auto *enter = new QPushButton(QStringLiteral("GİRİŞ"), NumPanel);
+    enter->setObjectName(QStringLiteral("NumEnter"));
+    enter->setFocusPolicy(Qt::NoFocus);
+    enter->setMinimumHeight(36);
+    g->addWidget(enter, 4, 0, 1, 3);
+    return NumPanel;
+}
+
+void TKavrena_Form::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    fRzStatusUser = new QLabel(bar);
+    fRzStatusUser->setObjectName(QStringLiteral("fRzStatusUser"));
+    fRzStatusUser->setMinimumWidth(140);
+    fKeyState = new QLabel(bar);
+    fKeyState->setObjectName(QStringLiteral("fKeyState"));
+    StatusPanel = new QLabel(QStringLiteral("[F1] - Sepet Beklet"), bar);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    fClock = new QLabel(bar);
+    fClock->setObjectName(QStringLiteral("fClock"));
+    bar->addWidget(fRzStatusUser);
+    bar->addWidget(fKeyState);
+    bar->addWidget(StatusPanel, 1);
+    bar->addPermanentWidget(fClock);
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, &TKavrena_Form::updateClock);
+    m_clock->start(1000);
+    updateClock();
+}
+
+void TKavrena_Form::updateClock()
+{
+    fClock->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+}
+
+void TKavrena_Form::fitToScreen()
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect work = s->availableGeometry();
+    setGeometry(work);
+}
+
+void TKavrena_Form::placeLogo()
+{
+    // The logo sits in the toolbar's right end; nothing else to keep in place.
+}
+
+void TKavrena_Form::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeLogo();
+}
+
+bool TKavrena_Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton && panBaski && panBaski->isVisible()) {
+            QWidget *w = qobject_cast<QWidget *>(watched);
+            if (!w || (w != panBaski && !panBaski->isAncestorOf(w)))
+                panBaski->hide();
+        }
+    }
+    if (watched == Sepet->viewport() && event->type() == QEvent::MouseButtonRelease)
+        eBarkod->setFocus();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TKavrena_Form::closeEvent(QCloseEvent *event)
+{
+    Q_EMIT closing();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace zelvio::app

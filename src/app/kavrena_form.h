@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QDoubleSpinBox;
+
+namespace zelvio::app {
+
+// The counter: the program's main window. It owns the screen areas; the sale logic is wired in by
+// the counter, and the start-up sequence runs from a one-shot timer once every window exists.
+class TKavrena_Form : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TKavrena_Form(QWidget *parent = nullptr);
+    ~TKavrena_Form() override;
+
+    // Toolbar
+    QToolButton *btnUrunler = nullptr;   // "ÜRÜNLER"
+    QToolButton *btnIslemler = nullptr;  // "İŞLEMLER"
+    QToolButton *btnRaporlar = nullptr;  // "RAPORLAR" (drop-down)
+    QToolButton *btnTanimlar = nullptr;  // "TANIMLAR" (drop-down)
+    QToolButton *btnIsSonu = nullptr;    // "İŞ SONU"
+    QMenu *mnuRaporlar = nullptr;
+    QMenu *mnuTanimlar = nullptr;
+    QLabel *Image2Pan = nullptr;         // logo, kept at the right edge
+
+    // Status bar
+    QLabel *fRzStatusUser = nullptr;
+    QLabel *fKeyState = nullptr;
+    QLabel *StatusPanel = nullptr;
+    QLabel *fClock = nullptr;
+
+    // Left panel
+    QFrame *LeftPanel = nullptr;
+    QLabel *eGToplam = nullptr;          // "Genel Toplam :" value
+    QLabel *eIndirim = nullptr;          // "İndirimler :" value
+    QLabel *kTopLabel = nullptr;         // the big total
+    QLabel *AciklamaLabel = nullptr;     // product name of the last line touched
+    QLabel *adetLabel = nullptr;         // its quantity and unit
+    QLabel *bFiyatLabel = nullptr;       // amount of the last addition
+    QLabel *lUsd = nullptr;
+    QLabel *lEuro = nullptr;
+    QLabel *lSterlin = nullptr;
+    QPushButton *btnNakit = nullptr;
+    QPushButton *btnKK = nullptr;
+    QPushButton *btnBelgesiz = nullptr;
+    QPushButton *btnBilgiFisi = nullptr;
+    QPushButton *btnSatisIptal = nullptr;
+    QPushButton *btnSatisIade = nullptr;
+    QFrame *TeraziPanel = nullptr;
+    QLabel *TeraziValue = nullptr;       // scale reading as text, read by the barcode entry
+    QLineEdit *eBarkod = nullptr;
+    QToolButton *cxButton1 = nullptr;    // "...." product search beside the entry field
+    QFrame *PanIskonto = nullptr;
+    QDoubleSpinBox *sIskonto = nullptr;
+    QDoubleSpinBox *sIskontoOran = nullptr;
+    QFrame *panResim = nullptr;
+    QLabel *UrunResim = nullptr;
+    QFrame *NumPanel = nullptr;
+
+    // Centre and right
+    QSplitter *cxSplitter2 = nullptr;
+    QTableView *Sepet = nullptr;
+    QScrollArea *hScrollBox = nullptr;
+
+    // Receipt-choice pop-up, hidden until a payment asks for it
+    QFrame *panBaski = nullptr;
+
+    // Menu items (TANIMLAR)
+    QAction *aSirketBilgileri = nullptr;
+    QAction *aDovizKurlari = nullptr;
+    QAction *aKdvTanimlari = nullptr;
+    QAction *aBirimTanimlari = nullptr;
+    QAction *aMarkaTanimlari = nullptr;
+    QAction *aPlasiyerTanimlari = nullptr;
+    QAction *aNPluBarkodTanimlari = nullptr;
+    QAction *aSM300 = nullptr;
+    QAction *aLS2 = nullptr;
+    QAction *aCAS = nullptr;
+    QAction *aEtiketAyari = nullptr;
+    QAction *aTopluEtiketBaski = nullptr;
+    QAction *aFiyatGuncelle = nullptr;
+    QAction *aTumIslemleriSil = nullptr;
+    QAction *aExcelStokYukle = nullptr;
+    QAction *aEnvanter = nullptr;
+    QAction *aParametreler = nullptr;
+    QAction *aKullaniciTanimlari = nullptr;
+    QAction *aHakkinda = nullptr;
+
+    // Places the window on the available screen area (left 0, top 0, full work area).
+    void fitToScreen();
+
+    // Hides the receipt-choice pop-up on any left click anywhere in the program.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+Q_SIGNALS:
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildToolbar();
+    QWidget *buildLeftPanel();
+    QWidget *buildKeypad();
+    void buildStatusBar();
+    void buildMenus();
+    void updateClock();
+    void placeLogo();
+
+    QTimer *m_clock = nullptr;
+};
+
+} // namespace zelvio::app

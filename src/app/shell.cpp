@@ -1,0 +1,218 @@
+#include "app/shell.h"
+#include "app/about_form.h"
+#include "app/kavrena_form.h"
+#include "app/placeholder_forms.h"
+#include "datastore/connection_file.h"
+#include "datastore/dm.h"
+#include "util/error_log.h"
+#include "util/inifile.h"
+#include "util/prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QTranslator>
+
+namespace zelvio::app {
+
+namespace {
+
+const QString splitSection = QStringLiteral("Split");
+const QString splitKey = QStringLiteral("Width");
+const QString basketSection = QStringLiteral("Sepet");
+const QString basketKey = QStringLiteral("Layout");
+
+} // namespace
+
+Shell::Shell(const QString &programDir, Prompter &prompter, QObject *parent)
+    : QObject(parent), m_dir(QDir(programDir).absolutePath()), m_prompter(prompter),
+      m_log(std::make_unique<util::ErrorLog>(m_dir))
+{
+    endProgram = [](int code) {
+        QCoreApplication::exit(code);
+        std::_Exit(code);
+    };
+}
+
+Shell::~Shell()
+{
+    // Windows parented to the main window go with it.
+    delete m_main;
+}
+
+QString Shell::basketLayoutFile() const { return QDir(m_dir).filePath(QStringLiteral("sepet.ini")); }
+QString Shell::splitFile() const { return QDir(m_dir).filePath(QStringLiteral("split.ini")); }
+
+datastore::ConnectionSettings Shell::connectionSettings() const { return datastore::loadConnectionSettings(m_dir); }
+
+void Shell::createWindows()
+{
+    m_main = new TKavrena_Form();
+    m_windows.push_back(m_main);
+    // The data module is created right after the main window, whose creation must not touch it.
+    m_dm = new datastore::TDM(m_prompter, this);
+
+    auto add = [this](QWidget *w) { m_windows.push_back(w); };
+    add(new Turunler_Form(m_main));
+    add(new TurunGiris_Form(m_main));
+    add(new TKDV_Form(m_main));
+    add(new TBirim_Form(m_main));
+    add(new TMarka_Form(m_main));
+    add(new TDoviz_Form(m_main));
+    add(new TNonPlu_Form(m_main));
+    add(new TFirma_Bilgileri(m_main));
+    add(new TLogin_Form(m_main));
+    add(new TKullanici_Form(m_main));
+    add(new TKullaniciYetki_Form(m_main));
+    add(new TKayitBilgi_Form(m_main));
+    {
+        auto *param = new QDialog(m_main);
+        param->setObjectName(QStringLiteral("TParametreler_Form"));
+        param->setWindowTitle(QStringLiteral("Zelvio"));
+        add(param);
+    }
+    add(new TOzelEan_Giris(m_main));
+    add(new TFis_Form(m_main));
+    add(new TFisGiris_Form(m_main));
+    m_about = new TAboutForm(m_main);
+    add(m_about);
+    add(new TVtFilter_Form(m_main));
+    add(new TmStringForm(m_main));
+    add(new TmFloatForm(m_main));
+    add(new TmIntegerForm(m_main));
+    add(new TmDateForm(m_main));
+    add(new TmDateTimeForm(m_main));
+    add(new TmListLinkForm(m_main));
+    add(new TmComboForm(m_main));
+    add(new TurunHareket_Form(m_main));
+    add(new TIslemSil_Form(m_main));
+    add(new TFiyatGuncelle_Form(m_main));
+    add(new TYeniFiyat_Form(m_main));
+    add(new TEtiketAyar_Form(m_main));
+    add(new TparaustuForm(m_main));
+    add(new TPDT_EnvanterForm(m_main));
+    add(new Tplasiyer_form(m_main));
+    add(new TTopluEtiket_Form(m_main));
+    add(new TfEtiketBaski(m_main));
+    add(new TfRaporTasarla(m_main));
+    add(new TfXLSStokAL(m_main));
+    add(new TkodaraForm(m_main));
+    add(new TForm119(m_main));
+
+    connect(m_main->aHakkinda, &QAction::triggered, m_about, &TAboutForm::Giris);
+    connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
+}
+
+QWidget *Shell::window(const QString &className) const
+{
+    for (QWidget *w : m_windows) {
+        if (w->objectName() == className)
+            return w;
+    }
+    return nullptr;
+}
+
+void Shell::armStartup()
+{
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setSingleShot(true);
+        m_timer->setInterval(50);
+        connect(m_timer, &QTimer::timeout, this, [this] {
+            if (!startupFirstHalf())
+                return;
+            if (startupSecondHalf)
+                startupSecondHalf();
+            Q_EMIT started();
+        });
+    }
+    m_timer->start();
+}
+
+void Shell::restoreLayout()
+{
+    const QString layout = util::load_inifile(basketLayoutFile(), basketSection, basketKey);
+    if (QFile::exists(basketLayoutFile()) && layout != QLatin1String("-1"))
+        m_main->Sepet->horizontalHeader()->restoreState(QByteArray::fromBase64(layout.toLatin1()));
+
+    if (QFile::exists(splitFile())) {
+        bool ok = false;
+        const int width = util::load_inifile(splitFile(), splitSection, splitKey).toInt(&ok);
+        if (ok && width > 0) {
+            QList<int> sizes = m_main->cxSplitter2->sizes();
+            const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+            if (total > width)
+                m_main->cxSplitter2->setSizes({width, total - width});
+            else
+                m_main->cxSplitter2->setSizes({width, m_main->hScrollBox->minimumSizeHint().width()});
+            m_main->Sepet->viewport()->update();
+        }
+    }
+}
+
+void Shell::loadTranslations()
+{
+    // Qt's own dialogs and context menus speak Turkish like the rest of the program.
+    const QString path = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_tr", "qt_tr"}) {
+        auto *t = new QTranslator(this);
+        if (t->load(QString::fromLatin1(name), path)) {
+            QCoreApplication::installTranslator(t);
+            m_translators.push_back(t);
+        } else {
+            delete t;
+        }
+    }
+}
+
+bool Shell::startupFirstHalf()
+{
+    restoreLayout();
+    loadTranslations();
+    if (!m_dm->open(connectionSettings())) {
+        m_prompter.errorMessage(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ") + m_dm->MyCon.lastOpenError());
+        if (endProgram)
+            endProgram(1);
+        return false;
+    }
+    return true;
+}
+
+void Shell::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    try {
+        const QList<int> sizes = m_main->cxSplitter2->sizes();
+        const int width = sizes.isEmpty() ? m_main->Sepet->width() : sizes.front();
+        util::save_inifile(splitFile(), splitSection, splitKey, QString::number(width));
+        // The layout file is rewritten whole, so nothing of an older layout lingers.
+        QFile::remove(basketLayoutFile());
+        util::save_inifile(basketLayoutFile(), basketSection, basketKey,
+                           QString::fromLatin1(m_main->Sepet->horizontalHeader()->saveState().toBase64()));
+    } catch (const std::exception &e) {
+        reportUnhandledError(QString::fromUtf8(e.what()));
+    }
+    if (m_dm)
+        m_dm->close();
+}
+
+void Shell::reportUnhandledError(const QString &message)
+{
+    try {
+        m_log->write(message);
+    } catch (const std::exception &e) {
+        m_prompter.errorMessage(QString::fromUtf8(e.what()));
+    }
+    m_prompter.errorMessage(message);
+}
+
+} // namespace zelvio::app

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "datastore/connection_settings.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class QTranslator;
+class QWidget;
+
+namespace zelvio {
+class Prompter;
+namespace datastore {
+class TDM;
+}
+namespace util {
+class ErrorLog;
+}
+} // namespace zelvio
+
+namespace zelvio::app {
+
+class TKavrena_Form;
+class TAboutForm;
+
+// The program shell: creates every window once in the fixed order, runs the start-up from a one-shot
+// timer after the message loop runs, and shuts down in order. Owned by main(); tests build one on a
+// temporary program folder.
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    Shell(const QString &programDir, Prompter &prompter, QObject *parent = nullptr);
+    ~Shell() override;
+
+    // Creates the windows in the program's order: main window, data module, then the rest.
+    void createWindows();
+    // Arms the 50 ms start-up timer (the start-up then runs once from the event loop).
+    void armStartup();
+
+    // First half of the start-up: layout files, translations, database connection. False when the
+    // connection failed (the user has been told and the program is ending).
+    bool startupFirstHalf();
+    // Second half (settings, login, lookups, permissions …), filled in by the counter shell.
+    std::function<void()> startupSecondHalf;
+
+    // Closing steps: device steps, then split.ini, sepet.ini and the connection.
+    void shutdown();
+
+    // Ends the program at once (after fatal errors). Tests replace it.
+    std::function<void(int code)> endProgram;
+
+    // Writes an unhandled error to "Zelvio.Log" and shows it.
+    void reportUnhandledError(const QString &message);
+
+    QString programDir() const { return m_dir; }
+    TKavrena_Form *mainForm() const { return m_main; }
+    datastore::TDM *dm() const { return m_dm; }
+    TAboutForm *aboutForm() const { return m_about; }
+    const std::vector<QWidget *> &windows() const { return m_windows; }
+    QWidget *window(const QString &className) const;
+    datastore::ConnectionSettings connectionSettings() const;
+
+    QString basketLayoutFile() const;
+    QString splitFile() const;
+
+Q_SIGNALS:
+    void started();
+
+private:
+    void restoreLayout();
+    void loadTranslations();
+
+    QString m_dir;
+    Prompter &m_prompter;
+    TKavrena_Form *m_main = nullptr;
+    datastore::TDM *m_dm = nullptr;
+    TAboutForm *m_about = nullptr;
+    std::vector<QWidget *> m_windows;
+    QTimer *m_timer = nullptr;
+    std::unique_ptr<util::ErrorLog> m_log;
+    std::vector<QTranslator *> m_translators;
+    bool m_shutDown = false;
+};
+
+} // namespace zelvio::app

@@ -1,0 +1,180 @@
+#include "app/about_form.h"
+#include "app/kavrena_form.h"
+#include "app/shell.h"
+#include "datastore/dm.h"
+#include "db_test.h"
+#include "util/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zelvio;
+using zelvio::app::Shell;
+
+namespace {
+
+// The shell runs on the test server's folder, which is its program folder; Baglanti.ini points it at
+// this test's database.
+class ShellTest : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        dir = test::testServerBaseDir();
+        for (const char *f : {"Baglanti.ini", "split.ini", "sepet.ini", "Zelvio.Log"})
+            QFile::remove(QDir(dir).filePath(QString::fromLatin1(f)));
+        util::save_inifile(QDir(dir).filePath(QStringLiteral("Baglanti.ini")), QStringLiteral("Baglanti"),
+                           QStringLiteral("Veritabani"), databaseName);
+    }
+
+    std::unique_ptr<Shell> makeShell()
+    {
+        auto shell = std::make_unique<Shell>(dir, prompter);
+        shell->endProgram = [this](int code) { endedWith = code; };
+        shell->createWindows();
+        return shell;
+    }
+
+    QString dir;
+    int endedWith = -1;
+};
+
+} // namespace
+
+TEST_F(ShellTest, CreatesEveryWindowOnceInTheProgramsOrder)
+{
+    auto shell = makeShell();
+    QStringList names;
+    for (QWidget *w : shell->windows())
+        names << w->objectName();
+    const QStringList expected{
+        "Kavrena_Form",       "Turunler_Form",     "TurunGiris_Form", "TKDV_Form",          "TBirim_Form",
+        "TMarka_Form",        "TDoviz_Form",       "TNonPlu_Form",    "TFirma_Bilgileri",   "TLogin_Form",
+        "TKullanici_Form",    "TKullaniciYetki_Form", "TKayitBilgi_Form", "TParametreler_Form", "TOzelEan_Giris",
+        "TFis_Form",          "TFisGiris_Form",    "AboutForm",       "TVtFilter_Form",     "TmStringForm",
+        "TmFloatForm",        "TmIntegerForm",     "TmDateForm",      "TmDateTimeForm",     "TmListLinkForm",
+        "TmComboForm",        "TurunHareket_Form", "TIslemSil_Form",  "TFiyatGuncelle_Form", "TYeniFiyat_Form",
+        "TEtiketAyar_Form",   "TparaustuForm",     "TPDT_EnvanterForm", "Tplasiyer_form",   "TTopluEtiket_Form",
+        "TfEtiketBaski",      "TfRaporTasarla",    "TfXLSStokAL",     "TkodaraForm",        "TForm119"};
+    EXPECT_EQ(names, expected);
+    // The main window's creation does not touch the database: the connection opens at start-up.
+    EXPECT_FALSE(shell->dm()->MyCon.isOpen());
+    EXPECT_EQ(shell->aboutForm()->versionText(), QStringLiteral("Sürüm v1.0.0.1"));
+}
+
+TEST_F(ShellTest, StartsOnTheConfiguredDatabaseAndShowsTheCounter)
+{
+    auto shell = makeShell();
+    bool secondHalf = false;
+    shell->startupSecondHalf = [&] { secondHalf = true; };
+    shell->mainForm()->show();
+    shell->armStartup();
+    QTRY_VERIFY_WITH_TIMEOUT(secondHalf, 5000);
+    EXPECT_TRUE(shell->dm()->MyCon.isOpen());
+    EXPECT_EQ(shell->dm()->MyCon.scalar(QStringLiteral("select database()")).toString(), databaseName.toLower());
+    app::TKavrena_Form *f = shell->mainForm();
+    EXPECT_EQ(f->kTopLabel->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->StatusPanel->text(), QStringLiteral("[F1] - Sepet Beklet"));
+    EXPECT_FALSE(f->panBaski->isVisible());
+    EXPECT_FALSE(f->aKullaniciTanimlari->isVisible());
+    EXPECT_EQ(endedWith, -1);
+}
+
+TEST_F(ShellTest, FailedConnectionTellsTheUserAndEndsTheProgram)
+{
+    util::save_inifile(QDir(dir).filePath(QStringLiteral("Baglanti.ini")), QStringLiteral("Baglanti"),
+                       QStringLiteral("Veritabani"), QStringLiteral("yok_boyle_bir_veritabani"));
+    auto shell = makeShell();
+    bool secondHalf = false;
+    shell->startupSecondHalf = [&] { secondHalf = true; };
+    EXPECT_FALSE(shell->startupFirstHalf());
+    EXPECT_EQ(endedWith, 1);
+    EXPECT_FALSE(secondHalf);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.last().startsWith(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. Unknown database")))
+        << prompter.last().toStdString();
+}
+
+TEST_F(ShellTest, ClosingStoresBasketWidthAndLayoutAndTheNextStartRestoresThem)
+{
+    int basketWidth = 0;
+    {
+        auto shell = makeShell();
+        app::TKavrena_Form *f = shell->mainForm();
+        f->resize(1200, 700);
+        f->show();
+        ASSERT_TRUE(shell->startupFirstHalf());
+        f->cxSplitter2->setSizes({500, 300});
+        basketWidth = f->cxSplitter2->sizes().front(); // the splitter may round to its own limits
+        f->close();
+        EXPECT_FALSE(shell->dm()->MyCon.isOpen());
+    }
+    const QString width = util::load_inifile(QDir(dir).filePath(QStringLiteral("split.ini")), QStringLiteral("Split"),
+                                             QStringLiteral("Width"));
+    EXPECT_EQ(width, QString::number(basketWidth));
+    EXPECT_NE(util::load_inifile(QDir(dir).filePath(QStringLiteral("sepet.ini")), QStringLiteral("Sepet"),
+                                 QStringLiteral("Layout")),
+              QStringLiteral("-1"));
+
+    // The width comes back even without the layout file.
+    QFile::remove(QDir(dir).filePath(QStringLiteral("sepet.ini")));
+    auto shell = makeShell();
+    app::TKavrena_Form *f = shell->mainForm();
+    f->resize(1200, 700);
+    f->show();
+    ASSERT_TRUE(shell->startupFirstHalf());
+    EXPECT_EQ(f->cxSplitter2->sizes().front(), basketWidth);
+}
+
+TEST_F(ShellTest, UnhandledErrorsAreLoggedAndShown)
+{
+    auto shell = makeShell();
+    shell->reportUnhandledError(QStringLiteral("Beklenmeyen durum"));
+    EXPECT_EQ(prompter.last(), QStringLiteral("Beklenmeyen durum"));
+    QFile log(QDir(dir).filePath(QStringLiteral("Zelvio.Log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("|Beklenmeyen durum"));
+}
+
+TEST_F(ShellTest, ALeftClickAnywhereHidesTheReceiptChoiceAndTheBasketHandsFocusBack)
+{
+    auto shell = makeShell();
+    app::TKavrena_Form *f = shell->mainForm();
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->panBaski->show();
+    QTest::mouseClick(f->kTopLabel, Qt::LeftButton);
+    EXPECT_FALSE(f->panBaski->isVisible());
+
+    f->cxButton1->setFocus();
+    QTest::mouseRelease(f->Sepet->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(f->eBarkod->hasFocus());
+}
+
+#ifdef ZELVIO_PROGRAM
+TEST(SingleInstance, ASecondProgramEndsAtOnce)
+{
+    QProcess first;
+    first.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    first.start(QStringLiteral(ZELVIO_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted());
+    QTest::qWait(1500); // long enough to take the lock; it then waits at its error box
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    QProcess second;
+    second.start(QStringLiteral(ZELVIO_PROGRAM), {});
+    ASSERT_TRUE(second.waitForStarted());
+    EXPECT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitCode(), 0);
+
+    first.kill();
+    first.waitForFinished();
+}
+#endif
