@@ -30,8 +30,12 @@ void KioskMode::setEnabled(bool enabled)
 
 void KioskMode::minimise()
 {
-    if (window_)
-        window_->showMinimized();
+    if (!window_)
+        return;
+    // Drops full screen too: nothing of the counter may stay over the desktop, and restoring is ours
+    // to decide (full screen only while kiosk mode is on).
+    window_->setWindowState(Qt::WindowMinimized);
+    window_->setVisible(true);
 }
 
 void KioskMode::restore()

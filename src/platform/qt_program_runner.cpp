@@ -84,6 +84,15 @@ bool QtProgramRunner::isWebAddress(const QUrl &url)
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+QUrl QtProgramRunner::webAddress(const QString &setting)
+{
+    const QString text = setting.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QUrl url = QUrl::fromUserInput(text);
+    return isWebAddress(url) ? url : QUrl();
+}
+
 bool QtProgramRunner::openUrl(const QUrl &url)
 {
     // The address comes from a settings file; handing any other scheme to the desktop could run a

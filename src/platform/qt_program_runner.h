@@ -24,6 +24,9 @@ public:
     // The executables we accept as the word processor, searched on PATH (or in `folders`).
     static QString findWordProcessor(const QStringList &folders = QStringList());
     static bool isWebAddress(const QUrl &url);
+    // The address as a settings file holds it ("www.example.com" or a full address); empty when it
+    // is not an http or https address.
+    static QUrl webAddress(const QString &setting);
 
 private:
     void report(const QString &text);

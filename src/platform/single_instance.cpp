@@ -31,9 +31,9 @@ bool SingleInstanceGuard::tryAcquire()
         return true;
     QDir().mkpath(QFileInfo(path_).absolutePath());
     auto lock = std::make_unique<QLockFile>(path_);
-    // QLockFile would otherwise call any lock older than 30 s stale and break it, letting a second
-    // counter start beside one that has simply been running for a while. Dead owners are still
-    // detected by their process id.
+    // Staleness by age means nothing for a program that runs all day; only a dead owner (detected by
+    // its process id) frees the lock. The file's own native lock already protects a live owner on
+    // most systems, this keeps it so everywhere.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
         return false;

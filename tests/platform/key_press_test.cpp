@@ -1,0 +1,44 @@
+#include "platform/key_press.h"
+
+#include "qt_printers.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace zelvio::platform {
+namespace {
+
+TEST(PostKeyPress, KeysArriveWhenTheEventLoopRunsAsIfTyped)
+{
+    QLineEdit entry;
+    entry.show();
+    QSignalSpy enter(&entry, &QLineEdit::returnPressed);
+
+    entry.setText(QStringLiteral("869"));
+    postKeyPress(&entry, Qt::Key_4, QStringLiteral("4"));
+    postKeyPress(&entry, 0, QStringLiteral("ş"));
+    postEnter(&entry);
+    // Queued: the handler that posted them finishes first, as the quick-sale buttons rely on.
+    EXPECT_EQ(entry.text(), QStringLiteral("869"));
+    EXPECT_EQ(enter.count(), 0);
+
+    QApplication::processEvents();
+    EXPECT_EQ(entry.text(), QStringLiteral("8694ş"));
+    EXPECT_EQ(enter.count(), 1);
+}
+
+TEST(PostKeyPress, TargetGoneBeforeDeliveryIsHarmless)
+{
+    auto *entry = new QLineEdit;
+    postEnter(entry);
+    delete entry; // Qt drops events posted to a deleted object
+    QApplication::processEvents();
+    postEnter(nullptr);
+    SUCCEED();
+}
+
+} // namespace
+} // namespace zelvio::platform
