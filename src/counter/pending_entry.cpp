@@ -1,0 +1,42 @@
+#include "counter/pending_entry.h"
+
+#include "util/number_text.h"
+
+namespace zelvio::counter {
+
+bool applyQuantityPrefix(const QString &fieldText, PendingEntry &pending, ItemLabels &labels)
+{
+    if (fieldText.isEmpty())
+        return false;
+    for (const QChar c : fieldText) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false; // only a product search can put other text here; it is a code, not a count
+    }
+    // Leading zeros do not count towards the limit: "000000005" is still five.
+    qsizetype first = 0;
+    while (first < fieldText.size() - 1 && fieldText[first] == QLatin1Char('0'))
+        ++first;
+    const QStringView digits = QStringView(fieldText).mid(first);
+    if (digits.size() > 9)
+        return false;
+    const long long value = digits.toLongLong();
+    if (value > kMaxQuantityPrefix)
+        return false;
+    pending.UrunAdet = static_cast<double>(value);
+    labels.adetLabel = fieldText + QStringLiteral(" x");
+    labels.AciklamaLabel.clear();
+    labels.bFiyatLabel.clear();
+    return true;
+}
+
+void cancelQuantityPrefix(PendingEntry &pending, ItemLabels &labels)
+{
+    if (pending.UrunAdet <= 1)
+        return;
+    pending.UrunAdet = 1;
+    labels.AciklamaLabel.clear();
+    labels.bFiyatLabel.clear();
+    labels.adetLabel = util::generalForm(pending.UrunAdet);
+}
+
+} // namespace zelvio::counter

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+namespace zelvio::counter {
+
+// What the cashier prepared for the next product: a quantity from the prefix, the keypad, the scale
+// or a scale barcode, and a unit price from a price-carrying scale barcode. Everything waits here
+// until a product is added, so a refused product does not lose the quantity typed for it.
+struct PendingEntry {
+    double UrunAdet = 0;   // 0 means one
+    double BirimFiyat = 0; // 0 means the product's sale price
+    QString BarkodFind;    // the lookup key, then the found product's stored barcode
+
+    void reset()
+    {
+        UrunAdet = 0;
+        BirimFiyat = 0;
+    }
+};
+
+// The three item labels beside the entry field.
+struct ItemLabels {
+    QString AciklamaLabel; // product name
+    QString adetLabel;     // quantity and unit
+    QString bFiyatLabel;   // amount of the last addition
+
+    void clear()
+    {
+        AciklamaLabel.clear();
+        adetLabel.clear();
+        bFiyatLabel.clear();
+    }
+    bool operator==(const ItemLabels &) const = default;
+};
+
+// The largest quantity prefix: nine digits are more likely a barcode scanned before the multiply
+// key than a quantity.
+inline constexpr long long kMaxQuantityPrefix = 99'999'999;
+
+// Multiply key with `fieldText` in the entry field. Returns true when the text became the pending
+// quantity (the window then empties the field); false leaves everything, field included, as it was.
+bool applyQuantityPrefix(const QString &fieldText, PendingEntry &pending, ItemLabels &labels);
+
+// Esc in the entry field (reachable only with an empty basket): a pending quantity above one falls
+// back to one.
+void cancelQuantityPrefix(PendingEntry &pending, ItemLabels &labels);
+
+} // namespace zelvio::counter

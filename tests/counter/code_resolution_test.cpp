@@ -1,0 +1,238 @@
+#include "counter/code_resolution.h"
+#include "counter/counter_messages.h"
+#include "devices/nonplu_decoder.h"
+#include "qt_printers.h"
+#include "settings/flag_list.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace zelvio::counter {
+namespace {
+
+using devices::NonPluDefinition;
+using devices::NonPluValueKind;
+
+NonPluDefinition definition(int prefix, int p, int k, int f, NonPluValueKind kind)
+{
+    NonPluDefinition d;
+    d.prefix = prefix;
+    d.productLength = p;
+    d.checkDigitLength = k;
+    d.valueLength = f;
+    d.valueKind = kind;
+    return d;
+}
+
+// The shop's definitions for every case: 27 weighs, 28 prices, 25 weighs with a check digit.
+const devices::NonPluDecoder kDecoder({definition(27, 5, 0, 5, NonPluValueKind::Quantity),
+                                       definition(28, 5, 0, 5, NonPluValueKind::Price),
+                                       definition(25, 5, 1, 4, NonPluValueKind::Quantity)});
+
+enum Flags { None = 0, NoInStore = 1, CashierEnters = 2 };
+
+struct ResolveCase {
+    const char *name;
+    QString text;
+    int flags;
+    bool scaleInUse;
+    QString scaleText;
+    ResolutionKind kind;
+    QString key;
+    std::optional<double> quantity;
+    std::optional<double> price;
+    const char16_t *message = nullptr;
+};
+
+void PrintTo(const ResolveCase &c, std::ostream *os) { *os << c.name; }
+
+const ResolveCase kCases[] = {
+    {"EmptyDoesNothing", "", None, false, {}, ResolutionKind::Empty, {}, {}, {}},
+    {"ArticleCodeAsIs", "123456", None, false, {}, ResolutionKind::Lookup, "123456", {}, {}},
+    {"ShortCodeIsPaddedToAnArticle", "42", None, false, {}, ResolutionKind::Lookup, "000042", {}, {}},
+    {"NoPaddingWhenInStoreBarcodesAreOff", "42", NoInStore, false, {}, ResolutionKind::Lookup, "42", {}, {}},
+    {"InStoreEan8GivesTheArticle", "31234566", None, false, {}, ResolutionKind::Lookup, "123456", {}, {}},
+    {"InStoreEan8AsIsWhenOff", "31234566", NoInStore, false, {}, ResolutionKind::Lookup, "31234566", {}, {}},
+    {"OtherEightDigitsAsIs", "41234566", None, false, {}, ResolutionKind::Lookup, "41234566", {}, {}},
+    {"NonDigitsAsIs", "AB12", None, false, {}, ResolutionKind::Lookup, "AB12", {}, {}},
+    {"Ean13AsIs", "8690000000012", None, false, {}, ResolutionKind::Lookup, "8690000000012", {}, {}},
+    {"WeightBarcode", "2712345012508", None, false, {}, ResolutionKind::Lookup, "2712345", 1.25, {}},
+    {"PriceBarcodeLeavesTheQuantity", "2812345012508", None, false, {}, ResolutionKind::Lookup, "2812345", {}, 1.25},
+    {"ScaleCheckDigitIsSkipped", "2512345912501", None, false, {}, ResolutionKind::Lookup, "2512345", 1.25, {}},
+    {"PrefixWithoutDefinitionIsAnOrdinaryCode", "2612345012508", None, false, {}, ResolutionKind::Lookup,
+     "2612345012508", {}, {}},
+    {"ShortPrefixWithoutDefinitionIsPadded", "26", None, false, {}, ResolutionKind::Lookup, "000026", {}, {}},
+    // Six digits are an article code even under a defined prefix.
+    {"SixDigitsUnderADefinedPrefix", "271234", None, true, "1.000", ResolutionKind::Lookup, "271234", {}, {}},
+    {"ShortCodeTakesTheScaleWeight", "2712345", None, true, "1.234", ResolutionKind::Lookup, "2712345", 1.234, {}},
+    {"ShortCodeWithAnEmptyPan", "2712345", None, true, "0.00", ResolutionKind::Refused, {}, {}, {},
+     kNoScaleWeightMessage},
+    {"ShortCodeWithABlankDisplay", "2712345", None, true, "  ", ResolutionKind::Refused, {}, {}, {},
+     kNoScaleWeightMessage},
+    {"ShortCodeWithNoiseOnTheDisplay", "2712345", None, true, "1,2kg", ResolutionKind::Refused, {}, {}, {},
+     kNoScaleWeightMessage},
+    {"ShortCodeWithZeroInAnotherForm", "2712345", None, true, "0.000", ResolutionKind::Refused, {}, {}, {},
+     kNoScaleWeightMessage},
+    {"ShortCodeWithoutScaleOrCashierEntry", "2712345", None, false, "1.234", ResolutionKind::Refused, {}, {}, {},
+     kEnableCashierEntryMessage},
+    {"TypedPrefixGoesTheScaleWay", "25", None, true, "0.5", ResolutionKind::Lookup, "25", 0.5, {}},
+    {"TypedPrefixAsksTheCashier", "25", CashierEnters, false, {}, ResolutionKind::AskQuantityOrPrice, "25", {}, {}},
+    {"TwelveDigitsAreNotDecoded", "271234501250", CashierEnters, false, {}, ResolutionKind::AskQuantityOrPrice,
+     "271234501250", {}, {}},
+    {"LongerThanAScaleBarcodeIsLookedUpAsIs", "27123450125081", CashierEnters, false, {}, ResolutionKind::Lookup,
+     "27123450125081", {}, {}},
+};
+
+class ResolveCodeTest : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolveCodeTest, KeyValuesOrRefusal)
+{
+    const ResolveCase &c = GetParam();
+    CodeResolutionInput input;
+    input.text = c.text;
+    input.noInStoreBarcodes = c.flags & NoInStore;
+    input.cashierEntersWeighed = c.flags & CashierEnters;
+    input.scaleInUse = c.scaleInUse;
+    input.scaleText = c.scaleText;
+
+    const CodeResolution r = resolveCode(input, kDecoder);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.key, c.key);
+    EXPECT_EQ(r.quantity, c.quantity);
+    EXPECT_EQ(r.unitPrice, c.price);
+    EXPECT_EQ(r.message, c.message ? QString::fromUtf16(c.message) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResolveCodeTest, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ResolveCode, FlagsComeFromTheSettingsList)
+{
+    settings::FlagList flags;
+    flags.setState(settings::flag::NoInStoreBarcodes, settings::CheckState::Checked);
+    CodeResolutionInput input;
+    input.setFlags(flags);
+    EXPECT_TRUE(input.noInStoreBarcodes);
+    EXPECT_FALSE(input.cashierEntersWeighed);
+    flags.setState(settings::flag::CashierEntersWeighedValues, settings::CheckState::Checked);
+    input.setFlags(flags);
+    EXPECT_TRUE(input.cashierEntersWeighed);
+}
+
+struct DialogCase {
+    const char *name;
+    NonPluValueKind kind;
+    std::optional<double> quantity;
+    std::optional<double> price;
+};
+
+void PrintTo(const DialogCase &c, std::ostream *os) { *os << c.name; }
+
+class DialogAnswerTest : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(DialogAnswerTest, ConfirmedValueGoesWhereTheDefinitionSays)
+{
+    const DialogCase &c = GetParam();
+    const devices::NonPluDecoder decoder({definition(27, 5, 0, 5, c.kind)});
+    CodeResolutionInput input;
+    input.text = QStringLiteral("2712345");
+    input.cashierEntersWeighed = true;
+    input.pending.UrunAdet = 2;
+    input.pending.BirimFiyat = 9.5;
+
+    const CodeResolution asked = resolveCode(input, decoder);
+    ASSERT_EQ(asked.kind, ResolutionKind::AskQuantityOrPrice);
+    EXPECT_EQ(asked.dialogCode, QStringLiteral("2712345"));
+    EXPECT_EQ(asked.dialogQuantity, 2);
+    EXPECT_EQ(asked.dialogPrice, 9.5);
+
+    const CodeResolution answered = asked.withDialogValue(0.75);
+    EXPECT_EQ(answered.kind, ResolutionKind::Lookup);
+    EXPECT_EQ(answered.key, QStringLiteral("2712345"));
+    EXPECT_EQ(answered.quantity, c.quantity);
+    EXPECT_EQ(answered.unitPrice, c.price);
+}
+
+const DialogCase kDialogCases[] = {
+    {"Quantity", NonPluValueKind::Quantity, 0.75, {}},
+    {"Price", NonPluValueKind::Price, {}, 0.75},
+    {"NeitherLeavesThePendingValues", NonPluValueKind::Unknown, {}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialogAnswerTest, ::testing::ValuesIn(kDialogCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ResolveCode, ScaleValueWaitsAsPendingWithTheKey)
+{
+    CodeResolutionInput input;
+    input.text = QStringLiteral("2812345012508");
+    PendingEntry pending;
+    pending.UrunAdet = 3;
+    resolveCode(input, kDecoder).applyTo(pending);
+    EXPECT_EQ(pending.BarkodFind, QStringLiteral("2812345"));
+    EXPECT_EQ(pending.UrunAdet, 3); // a price label leaves the quantity typed before it
+    EXPECT_EQ(pending.BirimFiyat, 1.25);
+}
+
+// ---- quantity prefix
+
+struct PrefixCase {
+    const char *name;
+    QString field;
+    bool taken;
+    double quantity;
+    QString label;
+};
+
+void PrintTo(const PrefixCase &c, std::ostream *os) { *os << c.name; }
+
+class QuantityPrefixTest : public ::testing::TestWithParam<PrefixCase> {};
+
+const PrefixCase kPrefixCases[] = {
+    {"SmallNumber", "3", true, 3, "3 x"},
+    {"LargestAllowed", "99999999", true, 99999999, "99999999 x"},
+    {"NineDigitsAreIgnored", "123456789", false, 7, "önceki"},
+    {"EmptyFieldIsIgnored", "", false, 7, "önceki"},
+    {"NonDigitsAreIgnored", "3a", false, 7, "önceki"},
+    {"LeadingZerosKeepTheTypedDigits", "007", true, 7, "007 x"},
+    {"ManyLeadingZerosStillSmall", "0000000000000000000005", true, 5, "0000000000000000000005 x"},
+};
+
+TEST_P(QuantityPrefixTest, PendingQuantityAndLabel)
+{
+    const PrefixCase &c = GetParam();
+    PendingEntry pending;
+    pending.UrunAdet = 7;
+    ItemLabels labels{QStringLiteral("ad"), QStringLiteral("önceki"), QStringLiteral("1,00")};
+
+    EXPECT_EQ(applyQuantityPrefix(c.field, pending, labels), c.taken);
+    EXPECT_EQ(pending.UrunAdet, c.quantity);
+    EXPECT_EQ(labels.adetLabel, c.label);
+    EXPECT_EQ(labels.AciklamaLabel.isEmpty(), c.taken);
+    EXPECT_EQ(labels.bFiyatLabel.isEmpty(), c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuantityPrefixTest, ::testing::ValuesIn(kPrefixCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(QuantityPrefix, EscapeFallsBackToOne)
+{
+    PendingEntry pending;
+    pending.UrunAdet = 5;
+    ItemLabels labels{QStringLiteral("ad"), QStringLiteral("5 x"), QStringLiteral("1,00")};
+    cancelQuantityPrefix(pending, labels);
+    EXPECT_EQ(pending.UrunAdet, 1);
+    EXPECT_EQ(labels, (ItemLabels{QString(), QStringLiteral("1"), QString()}));
+
+    // At one or none there is nothing to cancel, and the labels stay.
+    const ItemLabels shown{QStringLiteral("ad"), QStringLiteral("x"), QStringLiteral("y")};
+    labels = shown;
+    pending.UrunAdet = 0;
+    cancelQuantityPrefix(pending, labels);
+    EXPECT_EQ(pending.UrunAdet, 0);
+    EXPECT_EQ(labels, shown);
+}
+
+} // namespace
+} // namespace zelvio::counter
