@@ -1,0 +1,544 @@
+#include "app/parametreler_form.h"
+
+#include "settings/choice_lists.h"
+#include "settings/flag_list.h"
+#include "util/inifile.h"
+
+#include "qt_printers.h"
+#include "scripted_prompter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+namespace zelvio::app {
+namespace {
+
+namespace flag = settings::flag;
+
+// Remembers the last thing the settings window did to each part of the counter screen.
+struct RecordingPanels : MainWindowPanels {
+    void setScalePanelVisible(bool v) override { scale = v; }
+    void setQuickSalePanelVisible(bool v) override { quickSale = v; }
+    void setDiscountPanelVisible(bool v) override { discount = v; }
+    void setPicturePanelVisible(bool v) override { picture = v; }
+    void setKeypadVisible(bool v) override { keypad = v; }
+    void setPurchasePriceColumnAllowed(bool v) override { purchasePrice = v; }
+    void setStatusText(const QString &text) override { status = text; }
+
+    std::optional<bool> scale, quickSale, discount, picture, keypad, purchasePrice;
+    std::optional<QString> status;
+};
+
+struct RecordingDisplayTester : DisplayTester {
+    void sendWelcome() override { sent << QStringLiteral("welcome"); }
+    void sendClosed() override { sent << QStringLiteral("closed"); }
+    QStringList sent;
+};
+
+// A pseudo terminal: a serial device that really opens, without hardware.
+class Pty {
+public:
+    Pty()
+    {
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0)
+            path_ = QString::fromLocal8Bit(name);
+    }
+    ~Pty()
+    {
+        if (slave_ >= 0)
+            ::close(slave_);
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    Pty(const Pty &) = delete;
+    Pty &operator=(const Pty &) = delete;
+    const QString &path() const { return path_; }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    QString path_;
+};
+
+class ParametrelerFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    std::unique_ptr<TParametreler_Form> makeForm()
+    {
+        auto form = std::make_unique<TParametreler_Form>(dir.path(), &panels, prompter);
+        form->setPrinterSource([this] { return printers; });
+        return form;
+    }
+    TParametreler_Form &loaded()
+    {
+        form = makeForm();
+        form->Load();
+        return *form;
+    }
+
+    QString iniPath() const { return QDir(dir.path()).filePath(QStringLiteral("Parametreler.ini")); }
+    QString displayIniPath() const { return QDir(dir.path()).filePath(QStringLiteral("musteri_display.ini")); }
+    void setIni(const char *section, const char *key, const QString &value) const
+    {
+        util::save_inifile(iniPath(), QString::fromLatin1(section), QString::fromLatin1(key), value);
+    }
+    QStringList filesInFolder() const { return QDir(dir.path()).entryList(QDir::Files); }
+
+    static QList<int> tickedFlags(const QListWidget &list)
+    {
+        QList<int> ticked;
+        for (int i = 0; i < list.count(); ++i) {
+            if (list.item(i)->data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                ticked << i;
+        }
+        return ticked;
+    }
+    static void tick(TParametreler_Form &form, int index, bool on)
+    {
+        form.ParamList->item(index)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+
+    QTemporaryDir dir;
+    RecordingPanels panels;
+    test::ScriptedPrompter prompter;
+    PrinterChoices printers{{QStringLiteral("Kasa Yazıcısı"), QStringLiteral("Ofis Yazıcısı")},
+                            QStringLiteral("Ofis Yazıcısı")};
+    std::unique_ptr<TParametreler_Form> form;
+};
+
+TEST_F(ParametrelerFormTest, ControlsCarryTheirNamesAndCaptions)
+{
+    TParametreler_Form &f = loaded();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Zelvio"));
+    ASSERT_EQ(f.pages->count(), 2);
+    EXPECT_EQ(f.pages->tabText(0), QStringLiteral("PARAMETRELER"));
+    EXPECT_EQ(f.pages->tabText(1), QStringLiteral("DONANIM"));
+
+    const char *names[] = {"ParamList",  "karMarji",   "bfYazici",     "tusEn",         "tusBoy",
+                           "cOnOff",     "cModel",     "b_port",       "b_boudrate",    "b_databits",
+                           "b_stopbits", "b_parity",   "b_flowcontrol", "teraziOnOff",  "t_gramaj",
+                           "TeraziMarka", "t_Port",    "t_boudrate",   "t_databits",    "t_stopbits",
+                           "btnPost"};
+    for (const char *name : names)
+        EXPECT_NE(f.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(f.btnPost->text(), QStringLiteral("Kaydet"));
+    EXPECT_EQ(f.btnVazgec->text(), QStringLiteral("Vazgeç"));
+    EXPECT_EQ(f.btnKasaAcik->text(), QStringLiteral("Kasa Açık"));
+    EXPECT_EQ(f.btnKasaKapali->text(), QStringLiteral("Kasa Kapalı"));
+}
+
+TEST_F(ParametrelerFormTest, FirstRunShowsTheDefaultsAndWritesNothing)
+{
+    TParametreler_Form &f = loaded();
+
+    ASSERT_EQ(f.ParamList->count(), flag::Count);
+    QListWidgetItem *header = f.ParamList->item(0);
+    EXPECT_EQ(header->text(), QStringLiteral("Satış Ekranı"));
+    EXPECT_FALSE(header->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(header->data(Qt::CheckStateRole).isValid());
+    EXPECT_EQ(f.ParamList->item(13)->text(), QStringLiteral("Her satış sonunda bilgi fişi yazdırılsın"));
+    EXPECT_EQ(tickedFlags(*f.ParamList), (QList<int>{flag::ShowNumericKeypad, flag::OnlineBarcodeLookup}));
+
+    EXPECT_EQ(f.karMarji->text(), QStringLiteral("-1"));
+    EXPECT_EQ(f.tusEn->text(), QStringLiteral("112"));
+    EXPECT_EQ(f.tusBoy->text(), QStringLiteral("76"));
+    EXPECT_EQ(f.bfYazici->currentText(), QStringLiteral("Ofis Yazıcısı"));
+
+    EXPECT_EQ(f.cOnOff->currentIndex(), -1);
+    const std::pair<QComboBox *, const char *> boxes[] = {
+        {f.cModel, "9600 - BIXOLON BCD-1000"}, {f.b_port, "Com1"},         {f.b_boudrate, "9600"},
+        {f.b_databits, "8"},                   {f.b_stopbits, "1"},        {f.b_parity, "None"},
+        {f.b_flowcontrol, "None"},             {f.t_gramaj, "Gram"},       {f.t_Port, "Com1"},
+        {f.t_boudrate, "9600"},                {f.t_databits, "8"},        {f.t_stopbits, "1"},
+    };
+    for (const auto &[box, text] : boxes)
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(text)) << box->objectName().toStdString();
+    EXPECT_EQ(f.teraziOnOff->currentIndex(), -1);
+    EXPECT_EQ(f.TeraziMarka->currentIndex(), -1);
+    EXPECT_TRUE(f.t_Port->isEnabled());
+
+    EXPECT_EQ(panels.scale, false);
+    EXPECT_EQ(panels.quickSale, true);
+    EXPECT_EQ(panels.picture, false);
+    EXPECT_FALSE(panels.status.has_value());
+    EXPECT_FALSE(f.tComPort()->isOpen());
+    EXPECT_EQ(f.bComPort()->baudRate(), 9600);
+    EXPECT_FALSE(f.CustomerDisplayCheck());
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST_F(ParametrelerFormTest, SavedSettingsComeBackInAFreshWindow)
+{
+    Pty pty;
+    ASSERT_FALSE(pty.path().isEmpty());
+    setIni("Portlar", "Com5", pty.path());
+
+    TParametreler_Form &f = loaded();
+    tick(f, flag::ConfirmEachSale, true);
+    tick(f, flag::CashierEntersWeighedValues, true);
+    tick(f, flag::HideQuickSaleKeys, true);
+    tick(f, flag::HideTaskbar, true);
+    tick(f, flag::OnlineBarcodeLookup, false);
+    f.karMarji->setValue(1234.5);
+    f.bfYazici->setCurrentText(QStringLiteral("Kasa Yazıcısı"));
+    f.tusEn->setText(QStringLiteral("geniş")); // kept as typed, not a number
+    f.tusBoy->setText(QStringLiteral("80"));
+    f.cOnOff->setCurrentIndex(1);
+    f.cModel->setCurrentIndex(2);
+    f.b_port->setCurrentIndex(3);
+    f.b_boudrate->setCurrentIndex(6);
+    f.b_databits->setCurrentIndex(2);
+    f.b_stopbits->setCurrentIndex(2);
+    f.b_parity->setCurrentIndex(4);
+    f.b_flowcontrol->setCurrentIndex(0);
+    f.t_gramaj->setCurrentIndex(1);
+    f.TeraziMarka->setCurrentIndex(3);
+    f.t_Port->setCurrentIndex(4);
+    f.t_boudrate->setCurrentIndex(9);
+    f.t_databits->setCurrentIndex(1);
+    f.t_stopbits->setCurrentIndex(1);
+    f.teraziOnOff->setCurrentIndex(1); // last: the line boxes lock while the scale is on
+    ASSERT_TRUE(f.tComPort()->isOpen()) << prompter.last().toStdString();
+
+    panels = {};
+    f.btnPost->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(panels.quickSale, false); // flag 6 applied on save
+    EXPECT_EQ(f.karMarji->text(), QStringLiteral("1.234,5"));
+
+    struct Key {
+        bool display;
+        const char *section;
+        const char *key;
+        const char *value;
+    };
+    const Key keys[] = {
+        {false, "Printer", "bfYazici", "Kasa Yazıcısı"},
+        {true, "display", "cOnOff", "1"},          {true, "display", "cModel", "2"},
+        {true, "display", "b_port", "3"},          {true, "display", "b_boudrate", "6"},
+        {true, "display", "b_databits", "2"},      {true, "display", "b_stopbits", "2"},
+        {true, "display", "b_parity", "4"},        {true, "display", "b_flowcontrol", "0"},
+        {false, "terazi", "teraziOnOff", "1"},     {false, "terazi", "t_gramaj", "1"},
+        {false, "terazi", "TeraziMarka", "3"},     {false, "terazi", "t_Port", "4"},
+        {false, "terazi", "t_boudrate", "9"},      {false, "terazi", "t_databits", "1"},
+        {false, "terazi", "t_stopbits", "1"},      {false, "kar", "karMarji", "1234,5"},
+        {false, "tus", "tusEn", "geniş"},          {false, "tus", "tusBoy", "80"},
+    };
+    for (const Key &k : keys) {
+        EXPECT_EQ(util::load_inifile(k.display ? displayIniPath() : iniPath(), QString::fromLatin1(k.section),
+                                     QString::fromLatin1(k.key)),
+                  QString::fromUtf8(k.value))
+            << k.section << "/" << k.key;
+    }
+
+    const settings::Settings saved = f.settings();
+    form.reset(); // frees the scale port for the next window
+    TParametreler_Form &again = loaded();
+    EXPECT_EQ(again.settings(), saved);
+    EXPECT_EQ(tickedFlags(*again.ParamList),
+              (QList<int>{flag::ConfirmEachSale, flag::CashierEntersWeighedValues, flag::HideQuickSaleKeys,
+                          flag::ShowNumericKeypad, flag::HideTaskbar}));
+    EXPECT_EQ(again.karMarji->text(), QStringLiteral("1.234,5"));
+    EXPECT_EQ(again.bfYazici->currentText(), QStringLiteral("Kasa Yazıcısı"));
+    EXPECT_EQ(again.tusEn->text(), QStringLiteral("geniş"));
+    EXPECT_EQ(again.b_parity->currentText(), QStringLiteral("Space"));
+    EXPECT_EQ(again.TeraziMarka->currentText(), QStringLiteral("CAS SW"));
+    EXPECT_EQ(again.t_Port->currentText(), QStringLiteral("Com5"));
+    EXPECT_FALSE(again.t_Port->isEnabled());
+    EXPECT_TRUE(again.tComPort()->isOpen());
+    EXPECT_EQ(again.tComPort()->baudRate(), 19200);
+    EXPECT_EQ(again.bComPort()->baudRate(), 4800);
+    EXPECT_EQ(panels.scale, true);
+    EXPECT_EQ(panels.quickSale, false);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ParametrelerFormTest, SaleWithoutDocumentAndInfoReceiptExcludeEachOther)
+{
+    const std::pair<int, int> cases[] = {
+        {flag::SaleWithoutDocument, flag::PrintInfoReceipt},
+        {flag::PrintInfoReceipt, flag::SaleWithoutDocument},
+    };
+    for (const auto &[first, second] : cases) {
+        TParametreler_Form &f = loaded();
+        tick(f, first, true);
+        tick(f, second, true);
+        EXPECT_EQ(f.ParamList->item(first)->checkState(), Qt::Unchecked) << first;
+        EXPECT_EQ(f.ParamList->item(second)->checkState(), Qt::Checked) << second;
+        EXPECT_FALSE(f.flag(first));
+        EXPECT_TRUE(f.flag(second));
+        // Unticking the second one does not bring the first back.
+        tick(f, second, false);
+        EXPECT_FALSE(f.flag(first));
+        EXPECT_EQ(f.ParamList->item(first)->checkState(), Qt::Unchecked);
+    }
+}
+
+TEST_F(ParametrelerFormTest, ReceiptPrinterFallsBackSilently)
+{
+    struct Case {
+        const char *name;
+        QString saved;
+        PrinterChoices installed;
+        QString shown;
+    };
+    const QString kasa = QStringLiteral("Kasa Yazıcısı");
+    const QString ofis = QStringLiteral("Ofis Yazıcısı");
+    const Case cases[] = {
+        {"still installed", kasa, {{kasa, ofis}, ofis}, kasa},
+        {"removed since", QStringLiteral("Eski Yazıcı"), {{kasa, ofis}, ofis}, ofis},
+        {"never chosen", QString(), {{kasa, ofis}, kasa}, kasa},
+        {"no printers at all", kasa, {{}, QString()}, QString()},
+    };
+    for (const Case &c : cases) {
+        if (!c.saved.isEmpty())
+            setIni("Printer", "bfYazici", c.saved);
+        printers = c.installed;
+        TParametreler_Form &f = loaded();
+        EXPECT_EQ(f.bfYazici->currentText(), c.shown) << c.name;
+        EXPECT_EQ(f.settings().receiptPrinter, c.shown) << c.name;
+        EXPECT_EQ(f.bfYazici->count(), c.installed.installed.size()) << c.name;
+        EXPECT_TRUE(prompter.shown.empty()) << c.name;
+    }
+}
+
+struct PanelFlagCase {
+    int flag;
+    std::optional<bool> RecordingPanels::*panel;
+    bool visibleWhenTicked;
+};
+
+class PanelFlagTest : public ParametrelerFormTest, public ::testing::WithParamInterface<PanelFlagCase> {};
+
+TEST_P(PanelFlagTest, TogglingAFlagAppliesItAtOnce)
+{
+    const PanelFlagCase c = GetParam();
+    TParametreler_Form &f = loaded();
+    for (const bool on : {!f.flag(c.flag), f.flag(c.flag)}) {
+        panels.*c.panel = std::nullopt;
+        tick(f, c.flag, on);
+        EXPECT_EQ(panels.*c.panel, on == c.visibleWhenTicked) << "flag " << c.flag << " ticked " << on;
+    }
+    EXPECT_TRUE(filesInFolder().isEmpty()); // applied, not saved
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, PanelFlagTest,
+                         ::testing::Values(PanelFlagCase{flag::HideDiscount, &RecordingPanels::discount, false},
+                                           PanelFlagCase{flag::ShowNumericKeypad, &RecordingPanels::keypad, true},
+                                           PanelFlagCase{flag::ShowPurchasePrice, &RecordingPanels::purchasePrice, true},
+                                           PanelFlagCase{flag::ShowProductPicture, &RecordingPanels::picture, true}));
+
+TEST_F(ParametrelerFormTest, WindowWorksWithoutACounterScreen)
+{
+    TParametreler_Form f(dir.path(), nullptr, prompter);
+    f.setPrinterSource([this] { return printers; });
+    setIni("terazi", "teraziOnOff", QStringLiteral("1"));
+    setIni("Portlar", "Com1", QStringLiteral("/nonexistent"));
+    f.Load();
+    tick(f, flag::HideDiscount, true);
+    f.btnPost->click();
+    EXPECT_TRUE(f.flag(flag::HideDiscount));
+}
+
+TEST_F(ParametrelerFormTest, ScalePortThatCannotBeOpenedAtLoadIsReportedInTheStatusBar)
+{
+    const std::pair<int, const char *> cases[] = {{0, "Com1"}, {2, "Com3"}};
+    for (const auto &[port, name] : cases) {
+        setIni("terazi", "teraziOnOff", QStringLiteral("1"));
+        setIni("terazi", "t_Port", QString::number(port));
+        setIni("Portlar", name, QStringLiteral("/nonexistent"));
+        panels = {};
+        TParametreler_Form &f = loaded();
+        EXPECT_EQ(panels.status, QStringLiteral("Teraziden %1 portundan veri alınamıyor!").arg(QLatin1String(name)));
+        EXPECT_EQ(panels.scale, false);
+        EXPECT_FALSE(f.tComPort()->isOpen());
+        // The setting itself stays on; only this run goes without the scale.
+        EXPECT_TRUE(f.settings().scale.isOn());
+        EXPECT_EQ(f.teraziOnOff->currentText(), QStringLiteral("Açık"));
+        EXPECT_TRUE(prompter.shown.empty());
+    }
+}
+
+TEST_F(ParametrelerFormTest, SwitchingTheScaleOnOpensThePortAndOffClosesIt)
+{
+    Pty pty;
+    ASSERT_FALSE(pty.path().isEmpty());
+    setIni("Portlar", "Com2", pty.path());
+    TParametreler_Form &f = loaded();
+    f.t_Port->setCurrentIndex(1);
+
+    f.teraziOnOff->setCurrentIndex(1);
+    EXPECT_TRUE(f.tComPort()->isOpen()) << prompter.last().toStdString();
+    EXPECT_EQ(f.TeraziMarka->currentText(), QStringLiteral("TEM"));
+    EXPECT_EQ(panels.scale, true);
+    for (QComboBox *box : {f.t_Port, f.t_boudrate, f.t_databits, f.t_stopbits})
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    EXPECT_TRUE(f.t_gramaj->isEnabled());
+
+    f.teraziOnOff->setCurrentIndex(0);
+    EXPECT_FALSE(f.tComPort()->isOpen());
+    EXPECT_EQ(panels.scale, false);
+    for (QComboBox *box : {f.t_Port, f.t_boudrate, f.t_databits, f.t_stopbits})
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+
+    // A make already chosen is kept.
+    f.TeraziMarka->setCurrentIndex(4);
+    f.teraziOnOff->setCurrentIndex(1);
+    EXPECT_EQ(f.TeraziMarka->currentText(), QStringLiteral("CAS ER"));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ParametrelerFormTest, SwitchingTheScaleOnToAMissingPortShowsTheErrorAndStaysOpen)
+{
+    setIni("Portlar", "Com1", QStringLiteral("/nonexistent"));
+    TParametreler_Form &f = loaded();
+    f.show();
+    f.teraziOnOff->setCurrentIndex(1);
+
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, test::ScriptedPrompter::Shown::Error);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Com1: "))) << prompter.last().toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.tComPort()->isOpen());
+    EXPECT_TRUE(f.settings().scale.isOn());
+    EXPECT_EQ(f.TeraziMarka->currentText(), QStringLiteral("TEM"));
+}
+
+TEST_F(ParametrelerFormTest, PortBoxesApplyToThePortsAtOnce)
+{
+    setIni("Portlar", "Com3", QStringLiteral("/nonexistent/com3"));
+    TParametreler_Form &f = loaded();
+
+    f.b_port->setCurrentIndex(2);
+    EXPECT_EQ(f.bComPort()->portName(), QStringLiteral("/nonexistent/com3"));
+    f.b_boudrate->setCurrentText(QStringLiteral("2400"));
+    EXPECT_EQ(f.bComPort()->baudRate(), 2400);
+    f.b_databits->setCurrentText(QStringLiteral("7"));
+    EXPECT_EQ(f.bComPort()->dataBits(), QSerialPort::Data7);
+    f.b_stopbits->setCurrentText(QStringLiteral("2"));
+    EXPECT_EQ(f.bComPort()->stopBits(), QSerialPort::TwoStop);
+    f.b_parity->setCurrentText(QStringLiteral("Even"));
+    EXPECT_EQ(f.bComPort()->parity(), QSerialPort::EvenParity);
+    f.b_flowcontrol->setCurrentText(QStringLiteral("Software"));
+    EXPECT_EQ(f.bComPort()->flowControl(), QSerialPort::SoftwareControl);
+
+    f.t_Port->setCurrentIndex(2);
+    EXPECT_EQ(f.tComPort()->portName(), QStringLiteral("/nonexistent/com3"));
+    f.t_boudrate->setCurrentText(QStringLiteral("38400"));
+    EXPECT_EQ(f.tComPort()->baudRate(), 38400);
+    f.t_databits->setCurrentText(QStringLiteral("6"));
+    EXPECT_EQ(f.tComPort()->dataBits(), QSerialPort::Data6);
+    f.t_stopbits->setCurrentText(QStringLiteral("1.5"));
+    EXPECT_EQ(f.tComPort()->stopBits(), QSerialPort::OneAndHalfStop);
+
+    // The display's test buttons go to the display, whatever its on/off box says.
+    RecordingDisplayTester tester;
+    f.setDisplayTester(&tester);
+    f.btnKasaAcik->click();
+    f.btnKasaKapali->click();
+    EXPECT_EQ(tester.sent, (QStringList{QStringLiteral("welcome"), QStringLiteral("closed")}));
+}
+
+TEST_F(ParametrelerFormTest, VazgecSavesNothingAndTakesTheChangesBack)
+{
+    TParametreler_Form &f = loaded();
+    tick(f, flag::HideDiscount, true);
+    tick(f, flag::ShowPurchasePrice, true);
+    tick(f, flag::ShowProductPicture, true);
+    f.karMarji->setValue(30);
+    f.tusEn->setText(QStringLiteral("150"));
+    f.b_boudrate->setCurrentText(QStringLiteral("4800"));
+    ASSERT_EQ(panels.discount, false);
+
+    f.btnVazgec->click();
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_TRUE(filesInFolder().isEmpty());
+    EXPECT_EQ(tickedFlags(*f.ParamList), (QList<int>{flag::ShowNumericKeypad, flag::OnlineBarcodeLookup}));
+    EXPECT_FALSE(f.flag(flag::HideDiscount));
+    EXPECT_EQ(f.settings().profitMargin, -1);
+    EXPECT_EQ(f.tusEn->text(), QStringLiteral("112"));
+    EXPECT_EQ(f.bComPort()->baudRate(), 9600);
+    EXPECT_EQ(panels.discount, true);
+    EXPECT_EQ(panels.purchasePrice, false);
+    EXPECT_EQ(panels.picture, false);
+}
+
+TEST_F(ParametrelerFormTest, GirisReturnsWhichButtonClosedTheWindow)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TParametreler_Form &)> close;
+        int result;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Kaydet", [](TParametreler_Form &f) { f.btnPost->click(); }, QDialog::Accepted, true},
+        {"Vazgeç", [](TParametreler_Form &f) { f.btnVazgec->click(); }, QDialog::Rejected, false},
+        {"Escape", [](TParametreler_Form &f) { QTest::keyClick(f.ParamList, Qt::Key_Escape); }, QDialog::Rejected,
+         false},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(QDir(dir.path()).filePath(QStringLiteral("Parametreler.dat")));
+        form = makeForm();
+        TParametreler_Form &f = *form;
+        f.displayPanel->setEnabled(false);
+        QTimer::singleShot(0, &f, [&] {
+            EXPECT_TRUE(f.displayPanel->isEnabled());
+            c.close(f);
+        });
+        EXPECT_EQ(f.Giris(), c.result) << c.name;
+        EXPECT_EQ(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("Parametreler.dat"))), c.saved) << c.name;
+    }
+}
+
+TEST_F(ParametrelerFormTest, EnterMovesOnAndNeverSavesFromAField)
+{
+    TParametreler_Form &f = loaded();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+    f.tusEn->setFocus();
+    QTest::keyClick(f.tusEn, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(filesInFolder().isEmpty());
+    EXPECT_EQ(f.focusWidget(), f.tusBoy);
+
+    // Space ticks the flag under the cursor.
+    f.ParamList->setFocus();
+    f.ParamList->setCurrentRow(flag::PreviewReceipt);
+    QTest::keyClick(f.ParamList, Qt::Key_Space);
+    EXPECT_TRUE(f.flag(flag::PreviewReceipt));
+
+    // Enter on the focused button presses it.
+    f.btnPost->setFocus();
+    QTest::keyClick(f.btnPost, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("Parametreler.dat"))));
+}
+
+} // namespace
+} // namespace zelvio::app
