@@ -1,0 +1,232 @@
+// Scan to total at the counter: Enter on a known code (resolve, look up, add or raise the line,
+// recompute the totals) with a catalogue of 1,000,000 products and a basket of 200 lines, beside the
+// bare lookup select of the same codes so the counter's own share can be read off.
+//   zelvio_counter_bench [--benchmark_* options]
+// The catalogue is generated once into a temporary folder at start.
+#include "counter/barcode_entry.h"
+#include "counter/basket.h"
+#include "counter/product_lookup.h"
+#include "datastore/connection.h"
+#include "datastore/embedded_server.h"
+#include "datastore/installer.h"
+#include "settings/flag_list.h"
+#include "util/prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace zelvio;
+using namespace zelvio::counter;
+
+namespace {
+
+constexpr int kProducts = 1000000;
+constexpr int kWeighed = 10000; // short codes 27xxxxx among the catalogue
+constexpr int kBasketLines = 200;
+
+datastore::Connection *session = nullptr;
+
+class SilentPrompter : public Prompter {
+public:
+    void errorMessage(const QString &) override {}
+    void normalMessage(const QString &) override {}
+    bool question(const QString &) override { return true; }
+    void timedMessage(const QString &, int) override {}
+};
+
+QString barcodeOf(int n) { return QStringLiteral("869%1").arg(n, 10, 10, QLatin1Char('0')); }
+QString shortCodeOf(int n) { return QStringLiteral("27%1").arg(n, 5, 10, QLatin1Char('0')); }
+// A weight label for the short code: 0,750 kg, check digit not read.
+QString weightLabelOf(int n) { return shortCodeOf(n) + QStringLiteral("007500"); }
+
+void generate(datastore::Connection &c)
+{
+    QElapsedTimer t;
+    t.start();
+    c.exec(QStringLiteral("insert into urunler (URUN_BARKOD, BARKOD_TIP, URUN_TANIM, URUN_BIRIM, URUN_MIKTAR, "
+                          "URUN_ALISFIYAT, URUN_SATISFIYAT, URUN_KDV) "
+                          "select concat('869', lpad(seq, 10, '0')), 'EAN-13', concat('Ürün ', seq), 'ADET', 100, "
+                          "seq % 1000 / 10, 1 + seq % 1000 / 5, 20 from seq_1_to_%1")
+               .arg(kProducts - kWeighed));
+    c.exec(QStringLiteral("insert into urunler (URUN_BARKOD, BARKOD_TIP, URUN_TANIM, URUN_BIRIM, URUN_MIKTAR, "
+                          "URUN_ALISFIYAT, URUN_SATISFIYAT, URUN_KDV) "
+                          "select concat('27', lpad(seq, 5, '0')), 'NONPLU', concat('Tartılı ', seq), 'KG', 100, "
+                          "10, 12.5, 10 from seq_1_to_%1")
+               .arg(kWeighed));
+    c.exec(QStringLiteral("insert into nonplu_setup (NPLU_NO, NPLU_BARKODTIP, NPLU_PLUBOYUT, NPLU_FMBOYUT, "
+                          "NPLU_FMTURU, NPLU_KONTROL_HANESI) values ('27', 'EAN-13', 5, 5, 'Miktar', 0)"));
+    std::fprintf(stderr, "catalogue of %d products generated in %.1f s\n", kProducts, double(t.elapsed()) / 1000.0);
+}
+
+// The sale screen's logic without a screen: flags as shipped, no display, silent.
+struct Counter {
+    settings::FlagList flags;
+    SilentPrompter prompter;
+    Basket basket{flags, prompter};
+    BarcodeEntry entry{*session, basket, flags, prompter};
+};
+
+// Codes of `count` different products, picked at random from the catalogue.
+std::vector<QString> pickCodes(int count, bool weighed, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pick(1, weighed ? kWeighed : kProducts - kWeighed);
+    std::vector<QString> codes;
+    std::map<int, bool> seen;
+    while (int(codes.size()) < count) {
+        const int n = pick(rng);
+        if (seen.emplace(n, true).second)
+            codes.push_back(weighed ? weightLabelOf(n) : barcodeOf(n));
+    }
+    return codes;
+}
+
+void fill(Counter &counter, const std::vector<QString> &codes, int lines)
+{
+    counter.entry.SatisTemizle();
+    for (int i = 0; i < lines; ++i)
+        counter.entry.enter(codes[size_t(i)]);
+}
+
+void BM_BareLookupSelect(benchmark::State &state)
+{
+    const std::vector<QString> codes = pickCodes(kBasketLines, false, 11);
+    size_t i = 0;
+    for (auto _ : state) {
+        const datastore::ResultSet rs =
+            session->query(ProductLookup::sql, {{QStringLiteral("BARKOD"), codes[i++ % codes.size()]}});
+        benchmark::DoNotOptimize(rs.rows.size());
+    }
+}
+
+// The common scan: a product already in a 200-line basket is raised.
+void BM_ScanToTotal(benchmark::State &state)
+{
+    Counter counter;
+    const std::vector<QString> codes = pickCodes(kBasketLines, false, 11);
+    fill(counter, codes, kBasketLines);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<size_t> pick(0, codes.size() - 1);
+    for (auto _ : state) {
+        const EnterOutcome out = counter.entry.enter(codes[pick(rng)]);
+        if (out.kind != EnterOutcome::Kind::Raised)
+            state.SkipWithError("scan did not raise a line");
+    }
+    state.counters["lines"] = counter.basket.lineCount();
+}
+
+// The 200th line is a new product: appended, then taken out again outside the timing.
+void BM_ScanToTotalNewLine(benchmark::State &state)
+{
+    Counter counter;
+    const std::vector<QString> codes = pickCodes(kBasketLines + 1000, false, 12);
+    fill(counter, codes, kBasketLines - 1);
+    size_t next = kBasketLines - 1;
+    for (auto _ : state) {
+        const EnterOutcome out = counter.entry.enter(codes[next]);
+        if (out.kind != EnterOutcome::Kind::Added)
+            state.SkipWithError("scan did not add a line");
+        state.PauseTiming();
+        counter.basket.removeLine(counter.basket.lineCount() - 1);
+        next = next + 1 < codes.size() ? next + 1 : kBasketLines - 1;
+        state.ResumeTiming();
+    }
+}
+
+// A weight label: the definition is read, the label decoded, the short code looked up and raised.
+void BM_ScanToTotalWeightLabel(benchmark::State &state)
+{
+    Counter counter;
+    const std::vector<QString> codes = pickCodes(kBasketLines, true, 13);
+    fill(counter, codes, kBasketLines);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<size_t> pick(0, codes.size() - 1);
+    for (auto _ : state) {
+        const EnterOutcome out = counter.entry.enter(codes[pick(rng)]);
+        if (out.kind != EnterOutcome::Kind::Raised)
+            state.SkipWithError("weight label did not raise a line");
+    }
+}
+
+// Prints the usual table, then each scan's median against the bare select's median.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto bare = medians.find("BM_BareLookupSelect");
+        if (bare == medians.end() || bare->second <= 0)
+            return;
+        std::printf("\nmedian per scan (us) and ratio to the bare lookup select (%.1f us):\n", bare->second);
+        for (const auto &[name, value] : medians) {
+            if (name != bare->first)
+                std::printf("  %-28s %8.1f us  x%.2f\n", name.c_str(), value, value / bare->second);
+        }
+    }
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+BENCHMARK(BM_BareLookupSelect)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScanToTotal)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScanToTotalNewLine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScanToTotalWeightLabel)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // Static, and made before the server registers its shutdown: the folder must outlive the server,
+    // which stops only when the process ends.
+    static QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("zelvio-counter-bench-XXXXXX")));
+    QString error;
+    if (!datastore::EmbeddedServer::start(dir.path(), QDir(dir.path()).filePath(QStringLiteral("data")),
+                                          {QStringLiteral("--innodb-buffer-pool-size=512M"),
+                                           QStringLiteral("--innodb-log-file-size=256M"),
+                                           QStringLiteral("--innodb-flush-log-at-trx-commit=0")},
+                                          &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    datastore::ConnectionSettings s = datastore::ConnectionSettings::forProgramFolder(dir.path());
+    s.database.clear();
+    datastore::Connection server;
+    if (!server.open(s)
+        || datastore::installDatabase(server, QStringLiteral("Kavrena"), QString(), &error)
+            != datastore::InstallOutcome::Created) {
+        std::fprintf(stderr, "install failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    s.database = QStringLiteral("Kavrena");
+    datastore::Connection c;
+    if (!c.open(s)) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.lastOpenError()));
+        return 1;
+    }
+    generate(c);
+    session = &c;
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    session = nullptr;
+    return 0;
+}
