@@ -78,6 +78,7 @@ DataGrid::DataGrid(QWidget *parent)
 DataGrid::~DataGrid()
 {
     // The view must let go of the rows before the model that holds them goes.
+    m_source = nullptr;
     m_proxy->setSourceModel(nullptr);
     detachDataset();
 }
@@ -103,6 +104,7 @@ void DataGrid::attach(QAbstractItemModel *source)
 
 void DataGrid::setDataset(datastore::Dataset *dataset, GridColumns columns)
 {
+    m_source = nullptr;
     m_proxy->setSourceModel(nullptr);
     detachDataset();
     m_dataset = dataset;
@@ -120,6 +122,7 @@ void DataGrid::setDataset(datastore::Dataset *dataset, GridColumns columns)
 
 void DataGrid::setModel(QAbstractItemModel *model)
 {
+    m_source = nullptr;
     m_proxy->setSourceModel(nullptr);
     detachDataset();
     attach(model);
