@@ -1,0 +1,84 @@
+#include "app/startup_sequence.h"
+#include "app/kavrena_form.h"
+#include "datastore/dm.h"
+#include "datastore/errors.h"
+#include "settings/flag_list.h"
+#include "util/prompter.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace zelvio::app {
+
+namespace {
+
+template <typename F, typename... A>
+void call(const F &f, A &&...args)
+{
+    if (f)
+        f(std::forward<A>(args)...);
+}
+
+} // namespace
+
+bool runStartupSecondHalf(TKavrena_Form &form, datastore::TDM &dm, Prompter &prompter, const StartupSteps &s)
+{
+    auto flag = [&](int n) { return s.flag ? s.flag(n) : false; };
+    auto end = [&](int code) {
+        call(s.showTaskbar);
+        call(s.endProgram, code);
+    };
+
+    call(s.resetSaleScreen);
+    call(s.loadSettings);
+    if (flag(settings::flag::HideTaskbar))
+        call(s.hideTaskbar);
+
+    if (s.login && !s.login()) {
+        dm.close();
+        end(0);
+        return false;
+    }
+    form.eBarkod->setFocus();
+
+    // The lookups every window relies on; without them the counter cannot work.
+    try {
+        dm.GetSQL->setSql(QStringLiteral("set @disable_trigger = NULL;"));
+        dm.GetSQL->execSql();
+        for (datastore::Dataset *d : {dm.mqKdv, dm.mqBirim, dm.mqMarka, dm.mqPlasiyer, dm.mqNPlu, dm.mqFirma}) {
+            d->close();
+            d->open();
+        }
+    } catch (const datastore::SilentAbort &) {
+        prompter.errorMessage(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ") + dm.lastErrorText());
+        end(1);
+        return false;
+    } catch (const std::exception &e) {
+        prompter.errorMessage(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ") + QString::fromUtf8(e.what()));
+        end(1);
+        return false;
+    }
+
+    const QString user = s.loggedInUser ? s.loggedInUser() : QString();
+    const QString upper = s.upperCase ? s.upperCase(user) : user.toUpper();
+    form.fRzStatusUser->setText(upper);
+    const bool administrator = upper == administratorName();
+    form.aKullaniciTanimlari->setVisible(administrator);
+
+    call(s.loadCurrencyRates);
+    call(s.resetCompany);
+    call(s.buildQuickSaleKeys);
+    form.PanIskonto->setVisible(!flag(settings::flag::HideDiscount));
+
+    if (!administrator) {
+        call(s.resetPermissions);
+        if (s.permission)
+            applyMainWindowPermissions(form, s.permission);
+    }
+    form.eBarkod->setFocus();
+    if (s.displayInUse && s.displayInUse())
+        call(s.displayWelcome);
+    return true;
+}
+
+} // namespace zelvio::app
