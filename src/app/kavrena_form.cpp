@@ -403,6 +403,21 @@ void TKavrena_Form::updateClock()
     fClock->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
 }
 
+void TKavrena_Form::setScalePanelVisible(bool visible) { TeraziPanel->setVisible(visible); }
+void TKavrena_Form::setQuickSalePanelVisible(bool visible) { hScrollBox->setVisible(visible); }
+void TKavrena_Form::setDiscountPanelVisible(bool visible) { PanIskonto->setVisible(visible); }
+void TKavrena_Form::setPicturePanelVisible(bool visible) { panResim->setVisible(visible); }
+void TKavrena_Form::setKeypadVisible(bool visible) { NumPanel->setVisible(visible); }
+void TKavrena_Form::setStatusText(const QString &text) { StatusPanel->setText(text); }
+
+void TKavrena_Form::setPurchasePriceColumnAllowed(bool allowed)
+{
+    if (m_purchasePriceAllowed == allowed)
+        return;
+    m_purchasePriceAllowed = allowed;
+    Q_EMIT purchasePriceColumnAllowedChanged(allowed);
+}
+
 void TKavrena_Form::fitToScreen()
 {
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();

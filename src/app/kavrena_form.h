@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/main_window_panels.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -20,7 +22,7 @@ namespace zelvio::app {
 
 // The counter: the program's main window. It owns the screen areas; the sale logic is wired in by
 // the counter, and the start-up sequence runs from a one-shot timer once every window exists.
-class TKavrena_Form : public QMainWindow {
+class TKavrena_Form : public QMainWindow, public MainWindowPanels {
     Q_OBJECT
 public:
     explicit TKavrena_Form(QWidget *parent = nullptr);
@@ -99,6 +101,16 @@ public:
     QAction *aKullaniciTanimlari = nullptr;
     QAction *aHakkinda = nullptr;
 
+    // What the settings change on this screen.
+    void setScalePanelVisible(bool visible) override;
+    void setQuickSalePanelVisible(bool visible) override;
+    void setDiscountPanelVisible(bool visible) override;
+    void setPicturePanelVisible(bool visible) override;
+    void setKeypadVisible(bool visible) override;
+    void setPurchasePriceColumnAllowed(bool allowed) override;
+    void setStatusText(const QString &text) override;
+    bool purchasePriceColumnAllowed() const { return m_purchasePriceAllowed; }
+
     // Places the window on the available screen area (left 0, top 0, full work area).
     void fitToScreen();
 
@@ -122,6 +134,10 @@ private:
     void placeLogo();
 
     QTimer *m_clock = nullptr;
+    bool m_purchasePriceAllowed = false;
+
+Q_SIGNALS:
+    void purchasePriceColumnAllowedChanged(bool allowed);
 };
 
 } // namespace zelvio::app

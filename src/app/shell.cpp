@@ -1,12 +1,16 @@
 #include "app/shell.h"
 #include "app/about_form.h"
 #include "app/kavrena_form.h"
+#include "app/parametreler_form.h"
 #include "app/placeholder_forms.h"
 #include "datastore/connection_file.h"
 #include "datastore/dm.h"
 #include "util/error_log.h"
 #include "util/inifile.h"
 #include "util/prompter.h"
+#include "util/turkish_text.h"
+#include "platform/kiosk_mode.h"
+#include "settings/flag_list.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,12 +76,8 @@ void Shell::createWindows()
     add(new TKullanici_Form(m_main));
     add(new TKullaniciYetki_Form(m_main));
     add(new TKayitBilgi_Form(m_main));
-    {
-        auto *param = new QDialog(m_main);
-        param->setObjectName(QStringLiteral("TParametreler_Form"));
-        param->setWindowTitle(QStringLiteral("Zelvio"));
-        add(param);
-    }
+    m_param = new TParametreler_Form(m_dir, m_main, m_prompter, m_main);
+    add(m_param);
     add(new TOzelEan_Giris(m_main));
     add(new TFis_Form(m_main));
     add(new TFisGiris_Form(m_main));
@@ -107,6 +107,8 @@ void Shell::createWindows()
     add(new TForm119(m_main));
 
     connect(m_main->aHakkinda, &QAction::triggered, m_about, &TAboutForm::Giris);
+    connect(m_main->aParametreler, &QAction::triggered, m_param, &TParametreler_Form::Giris);
+    m_kiosk = new platform::KioskMode(m_main, this);
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
 }
 
@@ -128,12 +130,28 @@ void Shell::armStartup()
         connect(m_timer, &QTimer::timeout, this, [this] {
             if (!startupFirstHalf())
                 return;
-            if (startupSecondHalf)
+            if (startupSecondHalf) {
                 startupSecondHalf();
+            } else if (!runStartupSecondHalf(*m_main, *m_dm, m_prompter, defaultStartupSteps())) {
+                return;
+            }
             Q_EMIT started();
         });
     }
     m_timer->start();
+}
+
+StartupSteps Shell::defaultStartupSteps()
+{
+    StartupSteps s;
+    s.loadSettings = [this] { m_param->Load(); };
+    s.flag = [this](int n) { return m_param->flag(n); };
+    s.hideTaskbar = [this] { m_kiosk->setEnabled(true); };
+    s.showTaskbar = [this] { m_kiosk->leave(); };
+    s.upperCase = &util::UpperCaseEx;
+    s.displayInUse = [this] { return m_param->settings().display.isOn(); };
+    s.endProgram = endProgram;
+    return s;
 }
 
 void Shell::restoreLayout()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/startup_sequence.h"
 #include "datastore/connection_settings.h"
 
 #include <QObject>
@@ -26,6 +27,12 @@ namespace zelvio::app {
 
 class TKavrena_Form;
 class TAboutForm;
+class TParametreler_Form;
+}
+namespace zelvio::platform {
+class KioskMode;
+}
+namespace zelvio::app {
 
 // The program shell: creates every window once in the fixed order, runs the start-up from a one-shot
 // timer after the message loop runs, and shuts down in order. Owned by main(); tests build one on a
@@ -47,6 +54,9 @@ public:
     // Second half (settings, login, lookups, permissions …), filled in by the counter shell.
     std::function<void()> startupSecondHalf;
 
+    // The start-up steps as the windows of this build provide them.
+    StartupSteps defaultStartupSteps();
+
     // Closing steps: device steps, then split.ini, sepet.ini and the connection.
     void shutdown();
 
@@ -60,6 +70,7 @@ public:
     TKavrena_Form *mainForm() const { return m_main; }
     datastore::TDM *dm() const { return m_dm; }
     TAboutForm *aboutForm() const { return m_about; }
+    TParametreler_Form *parametreler() const { return m_param; }
     const std::vector<QWidget *> &windows() const { return m_windows; }
     QWidget *window(const QString &className) const;
     datastore::ConnectionSettings connectionSettings() const;
@@ -79,6 +90,8 @@ private:
     TKavrena_Form *m_main = nullptr;
     datastore::TDM *m_dm = nullptr;
     TAboutForm *m_about = nullptr;
+    TParametreler_Form *m_param = nullptr;
+    platform::KioskMode *m_kiosk = nullptr;
     std::vector<QWidget *> m_windows;
     QTimer *m_timer = nullptr;
     std::unique_ptr<util::ErrorLog> m_log;
