@@ -1,5 +1,7 @@
 #include "counter/basket_column.h"
 
+#include "settings/flag_list.h"
+
 namespace zelvio::counter {
 
 const std::array<BasketColumnInfo, kBasketColumnCount> &basketColumns()
@@ -31,6 +33,19 @@ const std::array<BasketColumnInfo, kBasketColumnCount> &basketColumns()
 const BasketColumnInfo &basketColumnInfo(BasketColumn column)
 {
     return basketColumns()[static_cast<std::size_t>(column)];
+}
+
+bool isColumnShown(BasketColumn column, const settings::FlagList &flags)
+{
+    switch (basketColumnInfo(column).visibility) {
+    case ColumnVisibility::Shown:
+        return true;
+    case ColumnVisibility::Hidden:
+        return false;
+    case ColumnVisibility::PurchasePriceFlag:
+        return flags.isChecked(settings::flag::ShowPurchasePrice);
+    }
+    return false;
 }
 
 } // namespace zelvio::counter

@@ -4,6 +4,10 @@
 
 #include <array>
 
+namespace zelvio::settings {
+class FlagList;
+}
+
 namespace zelvio::counter {
 
 // The basket list's columns in display order. The names are those the rest of the program (recording,
@@ -47,5 +51,7 @@ struct BasketColumnInfo {
 const std::array<BasketColumnInfo, kBasketColumnCount> &basketColumns();
 const BasketColumnInfo &basketColumnInfo(BasketColumn column);
 inline int columnIndex(BasketColumn column) { return static_cast<int>(column); }
+// Whether the list offers the column to the cashier under the current settings.
+bool isColumnShown(BasketColumn column, const settings::FlagList &flags);
 
 } // namespace zelvio::counter

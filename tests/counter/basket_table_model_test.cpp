@@ -49,7 +49,14 @@ TEST_F(BasketTableModelTest, HeadersAreTheListCaptionsAndNames)
     EXPECT_EQ(names, (QStringList{"cBARKOD", "cURUNADI", "cMARKA", "cADET", "cBIRIM", "cBRFIYAT", "cKDVORAN",
                                   "cLINE_INDIRIM", "cALISFIYAT", "cTUTAR", "cURUNID", "cLINE_KDV", "cMATRAH",
                                   "sISK", "cKDVGRUP", "cBARKODTIP", "cNPLU"}));
-    EXPECT_EQ(basketColumnInfo(BasketColumn::cALISFIYAT).visibility, ColumnVisibility::PurchasePriceFlag);
+    QStringList shownColumns;
+    for (const BasketColumnInfo &info : basketColumns()) {
+        if (isColumnShown(info.column, flags))
+            shownColumns << QString::fromUtf16(info.name);
+    }
+    EXPECT_EQ(shownColumns, (QStringList{"cURUNADI", "cADET", "cBRFIYAT", "cKDVORAN", "cTUTAR"}));
+    flags.setState(settings::flag::ShowPurchasePrice, settings::CheckState::Checked);
+    EXPECT_TRUE(isColumnShown(BasketColumn::cALISFIYAT, flags));
 }
 
 TEST_F(BasketTableModelTest, NumbersShowInTheColumnFormats)
