@@ -115,6 +115,7 @@ TEST_F(FormBindingTest, EditingWritesOnlyWhatTheUserChangedExceptTheAlwaysWritte
     auto *kdv = add<QSpinBox>(QStringLiteral("URUN_KDV"));
     auto *cost = add<QDoubleSpinBox>(QStringLiteral("URUN_ALISFIYAT"));
     auto *price = add<QDoubleSpinBox>(QStringLiteral("URUN_SATISFIYAT"));
+    auto *notes = add<QPlainTextEdit>(QStringLiteral("URUN_OZELLIK"));
 
     Dataset &u = products();
     FieldValueReset(&form);
@@ -127,10 +128,12 @@ TEST_F(FormBindingTest, EditingWritesOnlyWhatTheUserChangedExceptTheAlwaysWritte
     kdv->setValue(99); // code, not the user
     QTest::keyClicks(brand, QStringLiteral("X"));
     price->setValue(15.5); // currency boxes are saved whatever changed them
+    notes->setPlainText(QStringLiteral("kodla yazıldı"));
 
     EXPECT_FALSE(isUserChanged(name));
     EXPECT_FALSE(isUserChanged(special));
     EXPECT_FALSE(isUserChanged(kdv));
+    EXPECT_FALSE(isUserChanged(notes));
     EXPECT_TRUE(isUserChanged(brand));
 
     u.edit();
@@ -140,6 +143,7 @@ TEST_F(FormBindingTest, EditingWritesOnlyWhatTheUserChangedExceptTheAlwaysWritte
     EXPECT_EQ(stored(QStringLiteral("URUN_TANIM"), barcode).toString(), QStringLiteral("çay bahçesi"));
     EXPECT_EQ(stored(QStringLiteral("URUN_OZELKOD"), barcode).toString(), QStringLiteral("A-1"));
     EXPECT_EQ(stored(QStringLiteral("URUN_KDV"), barcode).toInt(), 20);
+    EXPECT_TRUE(stored(QStringLiteral("URUN_OZELLIK"), barcode).isNull());
     EXPECT_EQ(stored(QStringLiteral("URUN_MARKA"), barcode).toString(), QStringLiteral("ESKİX"));
     EXPECT_EQ(stored(QStringLiteral("URUN_SATISFIYAT"), barcode).toDouble(), 15.5);
     // Written although untouched, yet with every stored decimal.
@@ -150,10 +154,13 @@ TEST_F(FormBindingTest, EditingWritesOnlyWhatTheUserChangedExceptTheAlwaysWritte
     EXPECT_FALSE(isUserChanged(brand));
     QTest::keyClick(kdv, Qt::Key_Up);
     EXPECT_TRUE(isUserChanged(kdv));
+    QTest::keyClicks(notes, QStringLiteral("el ile"));
+    EXPECT_TRUE(isUserChanged(notes));
     u.edit();
     ScreenToFieldValueTransfer(&form, u);
     u.post();
     EXPECT_EQ(stored(QStringLiteral("URUN_KDV"), barcode).toInt(), 21);
+    EXPECT_EQ(stored(QStringLiteral("URUN_OZELLIK"), barcode).toString(), QStringLiteral("el ile"));
 }
 
 TEST_F(FormBindingTest, ComboBoxTagElevenChoosesAndStoresItemIds)
