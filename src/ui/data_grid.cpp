@@ -13,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QApplication>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -63,6 +64,8 @@ DataGrid::DataGrid(QWidget *parent)
         menu->exec(m_view->horizontalHeader()->mapToGlobal(pos));
         delete menu;
     });
+
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
 
     const auto sums = [this] { updateFooter(); };
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, sums);
@@ -343,6 +346,50 @@ QMenu *DataGrid::createColumnChooserMenu(QWidget *parent)
         });
     }
     return menu;
+}
+
+void DataGrid::setServerSorting(bool on)
+{
+    m_serverSorting = on;
+    m_sort.clear();
+    m_view->horizontalHeader()->setSortIndicatorShown(on);
+    m_view->horizontalHeader()->setSectionsClickable(true);
+}
+
+QString DataGrid::sortOrderText() const
+{
+    QStringList parts;
+    for (const auto &[column, order] : m_sort) {
+        if (!m_datasetModel || column >= m_datasetModel->columns().size())
+            continue;
+        parts << m_datasetModel->columns()[column].field + (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void DataGrid::headerClicked(int column)
+{
+    if (!m_serverSorting || !m_datasetModel)
+        return;
+    const bool adding = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_sort.size(); ++i) {
+        if (m_sort[i].first == column)
+            at = i;
+    }
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (at >= 0)
+        order = m_sort[at].second == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (adding) {
+        if (at >= 0)
+            m_sort[at].second = order;
+        else
+            m_sort.append({column, order});
+    } else {
+        m_sort = {{column, order}};
+    }
+    m_view->horizontalHeader()->setSortIndicator(column, order);
+    Q_EMIT sortRequested(sortOrderText());
 }
 
 QStringList DataGrid::layoutKeys() const

@@ -82,6 +82,13 @@ public:
     // The chooser menu: a tickable entry per choosable column; the caller owns the menu.
     QMenu *createColumnChooserMenu(QWidget *parent = nullptr);
 
+    // Sorting by the server: a header click sorts by that column (again: the other way round),
+    // Shift+click adds the column to the sort. The grid itself never reorders rows; it announces the
+    // ORDER BY text (field names of its own columns, " DESC" where descending, joined by ", ") and
+    // the window reopens its query with it.
+    void setServerSorting(bool on);
+    QString sortOrderText() const;
+
     // Column layout in an ini file; see grid_layout_file.h.
     void saveLayout(const QString &file, const QString &view) const;
     bool restoreLayout(const QString &file, const QString &view);
@@ -90,6 +97,7 @@ Q_SIGNALS:
     // Enter or a double-click on a row.
     void rowActivated(int row);
     void currentRowChanged(int row);
+    void sortRequested(const QString &orderBy);
 
 private:
     void attach(QAbstractItemModel *source);
@@ -97,6 +105,7 @@ private:
     void datasetMoved();
     void viewMoved(const QModelIndex &current);
     void updateFooter();
+    void headerClicked(int column);
     QStringList layoutKeys() const;
     int sourceRowOf(const QModelIndex &viewIndex) const;
     double cellNumber(int viewRow, int column) const;
@@ -111,6 +120,8 @@ private:
     QList<QMetaObject::Connection> m_datasetConnections;
     QMap<int, ColumnFormat> m_sums;
     QSet<int> m_notChoosable;
+    bool m_serverSorting = false;
+    QList<QPair<int, Qt::SortOrder>> m_sort; // columns in sort order
     bool m_syncing = false;
 };
 

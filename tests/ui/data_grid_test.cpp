@@ -308,3 +308,27 @@ TEST(DataGridModel, AnyTableModelGetsSearchAndSumsWithoutADataset)
     EXPECT_EQ(grid.currentRow(), 2);
     EXPECT_EQ(moved.count(), 2);
 }
+
+TEST_F(DataGridTest, HeaderClicksAskTheServerForTheOrder)
+{
+    grid->setServerSorting(true);
+    QStringList asked;
+    QObject::connect(grid.get(), &DataGrid::sortRequested, [&](const QString &orderBy) {
+        asked << orderBy;
+        u->setSql(QStringLiteral("select * from urunler order by ") + orderBy);
+        u->open();
+    });
+    QHeaderView *header = grid->view()->horizontalHeader();
+    const auto click = [&](int column, Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, mods,
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    click(Fiyat);
+    click(Fiyat);
+    click(Tanim);
+    click(Fiyat, Qt::ShiftModifier);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("URUN_SATISFIYAT"), QStringLiteral("URUN_SATISFIYAT DESC"),
+                                  QStringLiteral("URUN_TANIM"), QStringLiteral("URUN_TANIM, URUN_SATISFIYAT")}));
+    // The grid shows the rows as the server ordered them.
+    EXPECT_EQ(nameAt(0), QStringLiteral("Elma"));
+}
