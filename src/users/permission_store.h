@@ -1,0 +1,66 @@
+#pragma once
+
+#include "users/permission_tree.h"
+
+#include <QString>
+#include <stdexcept>
+
+namespace zelvio::datastore {
+class Params;
+class TDM;
+} // namespace zelvio::datastore
+
+namespace zelvio::users {
+
+// Permission rows that could not all be placed in the tree ("Geçersiz veri algılandı!"). Thrown
+// after the tree has been built from the rows that could be placed, so the permission test still
+// works for them; paths of the unplaced nodes answer 0 (allowed).
+class InvalidPermissionData : public std::runtime_error {
+public:
+    InvalidPermissionData();
+    QString text() const;
+};
+
+// The permissions of one user in memory, loaded from the permission query, tested by path and saved
+// back. The start-up loads the logged-in user's; the editor reloads it for the user it edits.
+class PermissionStore {
+public:
+    explicit PermissionStore(datastore::TDM &dm);
+
+    // The name typed in the login window; the administrator is recognised from it.
+    void setLoginUserName(const QString &name) { m_loginUser = name; }
+    QString loginUserName() const { return m_loginUser; }
+
+    // The permission test: 0 for the administrator; otherwise the state of the node whose path is
+    // `cap` (Turkish upper case), or 0 when no node has that path. Exactly 1 means denied.
+    int SetYetki(const QString &cap) const;
+    static bool denied(int answer) { return answer == state::NotGranted; }
+
+    // Loads the tree of the user on the current mqKullanici row: the permission query opened with
+    // USER set to that user's upper-case name, and the tree rebuilt. Throws InvalidPermissionData
+    // after building when rows were left over.
+    void Reset();
+    // Rebuilds the tree from mqYetki's rows as they stand.
+    bool rebuildFromQuery();
+
+    // The user whose tree is loaded (upper case).
+    QString user() const { return m_user; }
+    PermissionTree &tree() { return m_tree; }
+    const PermissionTree &tree() const { return m_tree; }
+
+    // Replaces the user's rows with one row per node, in tree order, with the node's current
+    // state, in one execution inside a transaction. A database error has been shown by the data
+    // module and arrives as datastore::SilentAbort, with nothing changed.
+    void save();
+
+    // The save script and its values: the user as :U, each node's id and state as :IDn and :Sn.
+    static QString saveScript(const PermissionTree &tree, const QString &user, datastore::Params &params);
+
+private:
+    datastore::TDM &m_dm;
+    PermissionTree m_tree;
+    QString m_user;
+    QString m_loginUser;
+};
+
+} // namespace zelvio::users
