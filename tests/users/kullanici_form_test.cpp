@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace zelvio::users {
 namespace {
@@ -211,6 +213,23 @@ TEST_F(KullaniciFormTest, DeletingAsksAndTakesThePermissionRowsAlong)
     EXPECT_EQ(userCount(), 1);
     EXPECT_EQ(rowsOf(QStringLiteral("ALİ")), 0);
     EXPECT_EQ(form->USER_NAME->text(), QStringLiteral("VELKO")); // the next current row is shown
+}
+
+TEST_F(KullaniciFormTest, YetkiOpensTheEditorForTheUserShown)
+{
+    goTo(QStringLiteral("ali"));
+    QString editedUser;
+    int items = 0;
+    QTimer::singleShot(0, yetki.get(), [&] {
+        editedUser = yetki->store().user();
+        items = yetki->TreeYetki->topLevelItemCount();
+        QTest::mouseClick(yetki->btnVazgec, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->btnYetki, Qt::LeftButton);
+    EXPECT_EQ(editedUser, QStringLiteral("ALİ"));
+    EXPECT_EQ(items, 4); // ÜRÜNLER, İŞLEMLER, RAPORLAR, TANIMLAR
+    // The administrator's own test never reads the tree loaded for another user.
+    EXPECT_EQ(yetki->SetYetki(QStringLiteral("RAPORLAR")), 0);
 }
 
 TEST_F(KullaniciFormTest, ClosingGivesTheLoggedInUserBackToTheAuditColumns)

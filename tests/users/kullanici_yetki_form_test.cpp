@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -110,6 +111,19 @@ TEST_F(KullaniciYetkiFormTest, OrphanRowsAreReportedAndTheRestIsShown)
     for (QTreeWidgetItemIterator it(form->TreeYetki); *it; ++it)
         ++items;
     EXPECT_EQ(items, nodeCount() - 1);
+}
+
+TEST_F(KullaniciYetkiFormTest, OpeningReportsOrphanRowsAndStillShowsTheEditor)
+{
+    db().exec(QStringLiteral("insert into yetkiler (YETKI_ID, YETKI_LEVEL, YETKI_ADI) values (900, 999, 'YETİM')"));
+    form->hide();
+    bool shownAfterMessage = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        shownAfterMessage = form->isVisible() && prompter.texts() == QStringList{QStringLiteral("Geçersiz veri algılandı!")};
+        form->reject();
+    });
+    EXPECT_EQ(form->Giris(), QDialog::Rejected);
+    EXPECT_TRUE(shownAfterMessage);
 }
 
 } // namespace
