@@ -30,7 +30,6 @@ ZELVIO_PLACEHOLDER_FORM(TLogin_Form, "Zelvio")
 ZELVIO_PLACEHOLDER_FORM(TKullanici_Form, "Kullanıcı Tanımları")
 ZELVIO_PLACEHOLDER_FORM(TKullaniciYetki_Form, "Kullanıcı Yetkileri")
 ZELVIO_PLACEHOLDER_FORM(TKayitBilgi_Form, "Kayıt Bilgisi")
-ZELVIO_PLACEHOLDER_FORM(TOzelEan_Giris, "Miktar / Fiyat")
 ZELVIO_PLACEHOLDER_FORM(TFis_Form, "İşlemler")
 ZELVIO_PLACEHOLDER_FORM(TFisGiris_Form, "İşlem Girişi")
 ZELVIO_PLACEHOLDER_FORM(TVtFilter_Form, "Filtre")
@@ -54,7 +53,6 @@ ZELVIO_PLACEHOLDER_FORM(TfEtiketBaski, "Etiket Baskı")
 ZELVIO_PLACEHOLDER_FORM(TfRaporTasarla, "Rapor Tasarla")
 ZELVIO_PLACEHOLDER_FORM(TfXLSStokAL, "Excel Stok Yükle")
 ZELVIO_PLACEHOLDER_FORM(TkodaraForm, "Ürün Ara")
-ZELVIO_PLACEHOLDER_FORM(TForm119, "Dikkat!")
 
 #undef ZELVIO_PLACEHOLDER_FORM
 

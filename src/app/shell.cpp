@@ -1,5 +1,9 @@
 #include "app/shell.h"
 #include "app/about_form.h"
+#include "app/counter_controller.h"
+#include "counter/ui/form119.h"
+#include "counter/ui/ozelean_giris.h"
+#include "platform/qt_sound_player.h"
 #include "app/kavrena_form.h"
 #include "app/parametreler_form.h"
 #include "app/placeholder_forms.h"
@@ -35,10 +39,15 @@ const QString basketKey = QStringLiteral("Layout");
 
 } // namespace
 
-Shell::Shell(const QString &programDir, Prompter &prompter, QObject *parent)
+Shell::Shell(const QString &programDir, Prompter &prompter, platform::SoundPlayer *sounds, QObject *parent)
     : QObject(parent), m_dir(QDir(programDir).absolutePath()), m_prompter(prompter),
       m_log(std::make_unique<util::ErrorLog>(m_dir))
 {
+    m_sounds = sounds;
+    if (!m_sounds) {
+        m_ownSounds = std::make_unique<platform::QtSoundPlayer>();
+        m_sounds = m_ownSounds.get();
+    }
     endProgram = [](int code) {
         QCoreApplication::exit(code);
         std::_Exit(code);
@@ -47,7 +56,9 @@ Shell::Shell(const QString &programDir, Prompter &prompter, QObject *parent)
 
 Shell::~Shell()
 {
-    // Windows parented to the main window go with it.
+    // The counter works on the main window's widgets, so it goes first; the windows parented to the
+    // main window go with it.
+    delete m_counter;
     delete m_main;
 }
 
@@ -78,7 +89,8 @@ void Shell::createWindows()
     add(new TKayitBilgi_Form(m_main));
     m_param = new TParametreler_Form(m_dir, m_main, m_prompter, m_main);
     add(m_param);
-    add(new TOzelEan_Giris(m_main));
+    auto *quantityDialog = new counter::TOzelEan_Giris(m_main);
+    add(quantityDialog);
     add(new TFis_Form(m_main));
     add(new TFisGiris_Form(m_main));
     m_about = new TAboutForm(m_main);
@@ -104,11 +116,14 @@ void Shell::createWindows()
     add(new TfRaporTasarla(m_main));
     add(new TfXLSStokAL(m_main));
     add(new TkodaraForm(m_main));
-    add(new TForm119(m_main));
+    auto *notice = new counter::TForm119(m_main);
+    add(notice);
 
     connect(m_main->aHakkinda, &QAction::triggered, m_about, &TAboutForm::Giris);
     connect(m_main->aParametreler, &QAction::triggered, m_param, &TParametreler_Form::Giris);
     m_kiosk = new platform::KioskMode(m_main, this);
+    m_counter = new CounterController(*m_main, *m_dm, m_param->settings(), m_prompter, *m_sounds, m_dir,
+                                      quantityDialog, notice, this);
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
 }
 
@@ -144,6 +159,7 @@ void Shell::armStartup()
 StartupSteps Shell::defaultStartupSteps()
 {
     StartupSteps s;
+    s.resetSaleScreen = [this] { m_counter->SatisTemizle(); };
     s.loadSettings = [this] { m_param->Load(); };
     s.flag = [this](int n) { return m_param->flag(n); };
     s.hideTaskbar = [this] { m_kiosk->setEnabled(true); };

@@ -28,9 +28,11 @@ namespace zelvio::app {
 class TKavrena_Form;
 class TAboutForm;
 class TParametreler_Form;
+class CounterController;
 }
 namespace zelvio::platform {
 class KioskMode;
+class SoundPlayer;
 }
 namespace zelvio::app {
 
@@ -40,7 +42,9 @@ namespace zelvio::app {
 class Shell : public QObject {
     Q_OBJECT
 public:
-    Shell(const QString &programDir, Prompter &prompter, QObject *parent = nullptr);
+    // `sounds` null: the program's real sound player.
+    Shell(const QString &programDir, Prompter &prompter, platform::SoundPlayer *sounds = nullptr,
+          QObject *parent = nullptr);
     ~Shell() override;
 
     // Creates the windows in the program's order: main window, data module, then the rest.
@@ -71,6 +75,7 @@ public:
     datastore::TDM *dm() const { return m_dm; }
     TAboutForm *aboutForm() const { return m_about; }
     TParametreler_Form *parametreler() const { return m_param; }
+    CounterController *counter() const { return m_counter; }
     const std::vector<QWidget *> &windows() const { return m_windows; }
     QWidget *window(const QString &className) const;
     datastore::ConnectionSettings connectionSettings() const;
@@ -92,6 +97,9 @@ private:
     TAboutForm *m_about = nullptr;
     TParametreler_Form *m_param = nullptr;
     platform::KioskMode *m_kiosk = nullptr;
+    CounterController *m_counter = nullptr;
+    std::unique_ptr<platform::SoundPlayer> m_ownSounds;
+    platform::SoundPlayer *m_sounds = nullptr;
     std::vector<QWidget *> m_windows;
     QTimer *m_timer = nullptr;
     std::unique_ptr<util::ErrorLog> m_log;

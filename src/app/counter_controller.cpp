@@ -1,0 +1,190 @@
+#include "app/counter_controller.h"
+#include "app/kavrena_form.h"
+#include "counter/basket_column.h"
+#include "counter/ui/form119.h"
+#include "counter/ui/ozelean_giris.h"
+#include "datastore/dm.h"
+#include "platform/sound_player.h"
+#include "settings/settings_values.h"
+
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
+
+namespace zelvio::app {
+
+CounterController::CounterController(TKavrena_Form &form, datastore::TDM &dm, const settings::Settings &settings,
+                                     Prompter &prompter, platform::SoundPlayer &sounds, const QString &programDir,
+                                     counter::TOzelEan_Giris *dialog, counter::TForm119 *notice, QObject *parent)
+    : QObject(parent), m_form(form), m_dm(dm), m_settings(settings), m_prompter(prompter), m_sounds(sounds),
+      m_dir(programDir), m_basket(settings.flags, prompter), m_model(m_basket), m_dialog(dialog), m_notice(notice)
+{
+    m_basket.setSounds(this);
+    m_entry = std::make_unique<counter::BarcodeEntry>(dm.MyCon, m_basket, settings.flags, prompter);
+    m_entry->setSounds(this);
+    m_entry->setQuantityPriceDialog(m_dialog);
+    m_entry->setNotFoundNotice(m_notice);
+    if (m_notice) {
+        m_notice->alarm = [this] {
+            beep();
+            playFile(QStringLiteral("HuginHata.Wav"));
+        };
+    }
+
+    m_form.Sepet->setModel(&m_model);
+    applyColumnVisibility();
+    connect(&m_form, &TKavrena_Form::purchasePriceColumnAllowedChanged, this, [this] { applyColumnVisibility(); });
+    connect(&m_basket, &counter::Basket::displayChanged, this, &CounterController::showTotals);
+    connect(&m_basket, &counter::Basket::currentLineChanged, this, [this](int row) {
+        if (row >= 0)
+            m_form.Sepet->selectRow(row);
+        else
+            m_form.Sepet->clearSelection();
+    });
+    connect(m_form.Sepet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != m_basket.currentLine())
+                    m_basket.setCurrentLine(current.row());
+            });
+
+    m_form.eBarkod->setToolTip(QStringLiteral("Kullanım: Miktar * Barkod No\nKısayol: CTRL + Z"));
+    m_form.eBarkod->installEventFilter(this);
+    // The keypad's multiply and enter keys act like the keyboard's.
+    if (auto *star = m_form.NumPanel->findChild<QPushButton *>(QStringLiteral("NumKey11"))) {
+        connect(star, &QPushButton::clicked, this, [this] {
+            if (m_entry->multiplyKey(m_form.eBarkod->text()))
+                m_form.eBarkod->clear();
+            showTotals();
+            m_form.eBarkod->setFocus();
+        });
+    }
+    if (auto *enter = m_form.NumPanel->findChild<QPushButton *>(QStringLiteral("NumEnter")))
+        connect(enter, &QPushButton::clicked, this, &CounterController::enterPressed);
+
+    connect(m_form.sIskonto, &QDoubleSpinBox::editingFinished, this,
+            [this] { m_basket.discountAmountEntered(m_form.sIskonto->value()); });
+    connect(m_form.sIskontoOran, &QDoubleSpinBox::editingFinished, this,
+            [this] { m_basket.discountRateEntered(m_form.sIskontoOran->value()); });
+    showTotals();
+}
+
+CounterController::~CounterController()
+{
+    m_form.eBarkod->removeEventFilter(this);
+    m_form.Sepet->setModel(nullptr);
+}
+
+void CounterController::applyColumnVisibility()
+{
+    settings::FlagList flags = m_settings.flags;
+    for (const counter::BasketColumnInfo &c : counter::basketColumns()) {
+        const bool shown = c.visibility == counter::ColumnVisibility::PurchasePriceFlag
+            ? m_form.purchasePriceColumnAllowed() || counter::isColumnShown(c.column, flags)
+            : counter::isColumnShown(c.column, flags);
+        m_form.Sepet->setColumnHidden(counter::columnIndex(c.column), !shown);
+    }
+}
+
+void CounterController::showTotals()
+{
+    m_form.kTopLabel->setText(m_basket.kTopLabel().isEmpty() ? QStringLiteral("0,00") : m_basket.kTopLabel());
+    m_form.eGToplam->setText(m_form.kTopLabel->text());
+    m_form.eIndirim->setText(QLocale().toString(m_basket.eIndirim(), 'f', 2));
+    m_form.lUsd->setText(m_basket.lUsd());
+    m_form.lEuro->setText(m_basket.lEuro());
+    m_form.lSterlin->setText(m_basket.lSterlin());
+    const counter::ItemLabels &l = m_basket.labels();
+    m_form.AciklamaLabel->setText(l.AciklamaLabel);
+    m_form.adetLabel->setText(l.adetLabel);
+    m_form.bFiyatLabel->setText(l.bFiyatLabel);
+    if (!m_form.sIskonto->hasFocus())
+        m_form.sIskonto->setValue(m_basket.sIskonto());
+    if (!m_form.sIskontoOran->hasFocus())
+        m_form.sIskontoOran->setValue(m_basket.sIskontoOran());
+}
+
+void CounterController::SatisTemizle()
+{
+    m_entry->SatisTemizle();
+    m_form.eBarkod->clear();
+    UrunResimGoster(QString());
+    showTotals();
+    m_form.eBarkod->setFocus();
+}
+
+void CounterController::enterPressed()
+{
+    const QString text = m_form.eBarkod->text();
+    m_entry->setScale(m_settings.scale.isOn(), [this] { return m_form.TeraziValue->text(); });
+    const counter::EnterOutcome out = m_entry->enter(text);
+    if (out.refreshPhoto)
+        UrunResimGoster(out.product.photoKey);
+    if (out.clearField)
+        m_form.eBarkod->clear();
+    showTotals();
+    m_form.eBarkod->setFocus();
+}
+
+void CounterController::UrunResimGoster(const QString &uniGuid)
+{
+    m_form.UrunResim->clear();
+    if (uniGuid.isEmpty())
+        return;
+    const QDir foto(QDir(m_dir).filePath(QStringLiteral("foto")));
+    const QStringList files = foto.entryList({uniGuid + QStringLiteral("_*.*")}, QDir::Files, QDir::Name);
+    for (const QString &f : files) {
+        QPixmap p(foto.filePath(f));
+        if (!p.isNull()) {
+            m_form.UrunResim->setPixmap(p.scaled(m_form.UrunResim->width(), 160, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation));
+            return;
+        }
+    }
+}
+
+bool CounterController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_form.eBarkod || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        // With lines in the basket Esc belongs to cancelling the sale.
+        if (m_basket.isEmpty()) {
+            m_entry->escapeKey();
+            showTotals();
+        }
+        return true;
+    case Qt::Key_Asterisk:
+    case Qt::Key_multiply:
+        if (m_entry->multiplyKey(m_form.eBarkod->text()))
+            m_form.eBarkod->clear();
+        showTotals();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_form.eBarkod->text().isEmpty())
+            enterPressed();
+        return true;
+    case Qt::Key_Delete:
+        m_entry->deleteKey();
+        showTotals();
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+void CounterController::playEmbedded(const QString &resourceName) { m_sounds.playBuiltIn(resourceName); }
+
+void CounterController::playFile(const QString &fileName) { m_sounds.playFile(QDir(m_dir).filePath(fileName)); }
+
+void CounterController::beep() { m_sounds.beep(); }
+
+} // namespace zelvio::app

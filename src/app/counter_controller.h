@@ -1,0 +1,81 @@
+#pragma once
+
+#include "counter/barcode_entry.h"
+#include "counter/basket.h"
+#include "counter/basket_table_model.h"
+#include "counter/counter_sounds.h"
+#include "counter/currency_rates.h"
+
+#include <QObject>
+#include <memory>
+
+namespace zelvio {
+class Prompter;
+namespace datastore {
+class TDM;
+}
+namespace platform {
+class SoundPlayer;
+}
+namespace settings {
+struct Settings;
+}
+} // namespace zelvio
+
+namespace zelvio::counter {
+class TForm119;
+class TOzelEan_Giris;
+} // namespace zelvio::counter
+
+namespace zelvio::app {
+
+class TKavrena_Form;
+
+// Connects the counter screen to the sale: the entry field's keys, the basket list, the totals, the
+// item labels and the photo panel. Every rule lives in the counter library; this class only moves
+// values between it and the widgets.
+class CounterController : public QObject, private counter::CounterSounds {
+    Q_OBJECT
+public:
+    CounterController(TKavrena_Form &form, datastore::TDM &dm, const settings::Settings &settings,
+                      Prompter &prompter, platform::SoundPlayer &sounds, const QString &programDir,
+                      counter::TOzelEan_Giris *dialog, counter::TForm119 *notice, QObject *parent = nullptr);
+    ~CounterController() override;
+
+    counter::Basket &basket() { return m_basket; }
+    counter::BarcodeEntry &entry() { return *m_entry; }
+    counter::TOzelEan_Giris *quantityDialog() const { return m_dialog; }
+    counter::TForm119 *notFoundNotice() const { return m_notice; }
+    void setCurrencyRates(const counter::CurrencyRates *rates) { m_basket.setCurrencyRates(rates); }
+
+    // Starts a new sale and clears the screen.
+    void SatisTemizle();
+    // Enter in the entry field with the field's current text.
+    void enterPressed();
+    // Shows the photos of a product in the photo panel (all files "foto/<UNIGUID>_*").
+    void UrunResimGoster(const QString &uniGuid);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void playEmbedded(const QString &resourceName) override;
+    void playFile(const QString &fileName) override;
+    void beep() override;
+
+    void showTotals();
+    void applyColumnVisibility();
+
+    TKavrena_Form &m_form;
+    datastore::TDM &m_dm;
+    const settings::Settings &m_settings;
+    Prompter &m_prompter;
+    platform::SoundPlayer &m_sounds;
+    QString m_dir;
+    counter::Basket m_basket;
+    std::unique_ptr<counter::BarcodeEntry> m_entry;
+    counter::BasketTableModel m_model;
+    counter::TOzelEan_Giris *m_dialog = nullptr;
+    counter::TForm119 *m_notice = nullptr;
+};
+
+} // namespace zelvio::app

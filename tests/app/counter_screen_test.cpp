@@ -1,0 +1,129 @@
+#include "app/counter_controller.h"
+#include "app/kavrena_form.h"
+#include "app/shell.h"
+#include "counter/ui/form119.h"
+#include "db_test.h"
+#include "platform/recording_sound_player.h"
+#include "util/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace zelvio;
+
+namespace {
+
+// The whole counter screen on a test database: keys go into the entry field as a cashier types them.
+class CounterScreenTest : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        const QString dir = test::testServerBaseDir();
+        for (const char *f : {"split.ini", "sepet.ini", "Parametreler.dat", "Parametreler.ini"})
+            QFile::remove(QDir(dir).filePath(QString::fromLatin1(f)));
+        util::save_inifile(QDir(dir).filePath(QStringLiteral("Baglanti.ini")), QStringLiteral("Baglanti"),
+                           QStringLiteral("Veritabani"), databaseName);
+        shell = std::make_unique<app::Shell>(dir, prompter, &sounds);
+        shell->endProgram = [](int) {};
+        shell->createWindows();
+        form = shell->mainForm();
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(shell->startupFirstHalf());
+        shell->counter()->SatisTemizle();
+    }
+
+    void type(const QString &text) { QTest::keyClicks(form->eBarkod, text); }
+    void key(Qt::Key k) { QTest::keyClick(form->eBarkod, k); }
+    QString cell(int row, int column) const
+    {
+        return form->Sepet->model()->index(row, column).data().toString();
+    }
+
+    platform::RecordingSoundPlayer sounds;
+    std::unique_ptr<app::Shell> shell;
+    app::TKavrena_Form *form = nullptr;
+};
+
+} // namespace
+
+TEST_F(CounterScreenTest, QuantityTimesBarcodeAddsOneLineWithTotals)
+{
+    addProduct(QStringLiteral("8690000000012"), QStringLiteral("Çay 1 kg"), 12.5, 100, 20);
+    type(QStringLiteral("3"));
+    key(Qt::Key_Asterisk);
+    EXPECT_TRUE(form->eBarkod->text().isEmpty());
+    EXPECT_EQ(form->adetLabel->text(), QStringLiteral("3 x"));
+    type(QStringLiteral("8690000000012"));
+    key(Qt::Key_Return);
+
+    ASSERT_EQ(form->Sepet->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Çay 1 kg"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("3"));
+    EXPECT_EQ(cell(0, 9), QStringLiteral("37,50"));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("37,50"));
+    // Until the currency window supplies rates, every rate is 1.
+    EXPECT_EQ(form->lUsd->text(), QStringLiteral("37,50"));
+    EXPECT_EQ(form->lEuro->text(), QStringLiteral("37,50"));
+    EXPECT_EQ(form->lSterlin->text(), QStringLiteral("37,50"));
+    EXPECT_TRUE(form->eBarkod->text().isEmpty());
+    EXPECT_TRUE(form->eBarkod->hasFocus());
+
+    // The same code again raises the line instead of adding one.
+    type(QStringLiteral("8690000000012"));
+    key(Qt::Key_Enter);
+    ASSERT_EQ(form->Sepet->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("4"));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("50,00"));
+}
+
+TEST_F(CounterScreenTest, UnknownCodeShowsTheNoticeAndKeepsThePendingQuantity)
+{
+    addProduct(QStringLiteral("123456"), QStringLiteral("Simit"), 5, 100, 10);
+    type(QStringLiteral("2"));
+    key(Qt::Key_Asterisk);
+    type(QStringLiteral("999999"));
+
+    counter::TForm119 *notice = shell->counter()->notFoundNotice();
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        seen << notice->lBarkod->text() << notice->lMesaj->text();
+        // A scanner keeps sending codes: every key only beeps, the notice stays.
+        QTest::keyClick(notice, Qt::Key_Return);
+        QTest::keyClick(notice, Qt::Key_Escape);
+        seen << (notice->isVisible() ? QStringLiteral("visible") : QStringLiteral("closed"));
+        notice->btnKapat->click();
+    });
+    key(Qt::Key_Return);
+    EXPECT_EQ(seen, (QStringList{"Barkod No: 999999", "bu ürünün sistemde kaydı yok!", "visible"}));
+    EXPECT_EQ(form->AciklamaLabel->text(), QStringLiteral(" ürün kaydı yok !!!"));
+    EXPECT_TRUE(form->eBarkod->text().isEmpty());
+    EXPECT_EQ(form->Sepet->model()->rowCount(), 0);
+    EXPECT_GE(sounds.played.count(QStringLiteral("beep")), 3);
+    EXPECT_TRUE(sounds.played.contains(QStringLiteral("file:") + QDir(test::testServerBaseDir()).filePath(QStringLiteral("KavrenaHata.Wav"))));
+
+    // The pending 2 applies to the next code.
+    type(QStringLiteral("123456"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(form->Sepet->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("10,00"));
+}
+
+TEST_F(CounterScreenTest, PassiveProductKeepsTheTypedCode)
+{
+    const int p = addProduct(QStringLiteral("222222"), QStringLiteral("Eski"), 5, 100, 10);
+    db().exec(QStringLiteral("update urunler set URUN_DURUM = 'Pasif' where URUN_ID = :I"), {{QStringLiteral("I"), p}});
+    type(QStringLiteral("222222"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(prompter.last(), QStringLiteral("Bu ürün kullanıma kapatılmış."));
+    EXPECT_EQ(form->eBarkod->text(), QStringLiteral("222222"));
+    EXPECT_EQ(form->Sepet->model()->rowCount(), 0);
+}
