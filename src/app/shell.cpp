@@ -3,7 +3,13 @@
 #include "app/counter_controller.h"
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
+#include "platform/login_name_store.h"
+#include "platform/qt_program_runner.h"
 #include "platform/qt_sound_player.h"
+#include "users/kullanici_form.h"
+#include "users/kullanici_yetki_form.h"
+#include "users/login_form.h"
+#include "users/permission_store.h"
 #include "app/kavrena_form.h"
 #include "app/parametreler_form.h"
 #include "app/placeholder_forms.h"
@@ -74,6 +80,14 @@ void Shell::createWindows()
     // The data module is created right after the main window, whose creation must not touch it.
     m_dm = new datastore::TDM(m_prompter, this);
 
+    if (!m_names) {
+        m_ownNames = std::make_unique<platform::QSettingsLoginNameStore>();
+        m_names = m_ownNames.get();
+    }
+    if (!m_runner) {
+        m_ownRunner = std::make_unique<platform::QtProgramRunner>(&m_prompter);
+        m_runner = m_ownRunner.get();
+    }
     auto add = [this](QWidget *w) { m_windows.push_back(w); };
     add(new Turunler_Form(m_main));
     add(new TurunGiris_Form(m_main));
@@ -83,9 +97,13 @@ void Shell::createWindows()
     add(new TDoviz_Form(m_main));
     add(new TNonPlu_Form(m_main));
     add(new TFirma_Bilgileri(m_main));
-    add(new TLogin_Form(m_main));
-    add(new TKullanici_Form(m_main));
-    add(new TKullaniciYetki_Form(m_main));
+    m_login = new users::TLogin_Form(*m_dm, m_prompter, *m_names, *m_runner, m_dir, m_main);
+    add(m_login);
+    // The user list opens the permission editor, so the editor exists first; the list keeps its place.
+    m_yetki = new users::TKullaniciYetki_Form(*m_dm, m_prompter, m_main);
+    m_users = new users::TKullanici_Form(*m_dm, m_prompter, *m_yetki, m_main);
+    add(m_users);
+    add(m_yetki);
     add(new TKayitBilgi_Form(m_main));
     m_param = new TParametreler_Form(m_dir, m_main, m_prompter, m_main);
     add(m_param);
@@ -121,6 +139,7 @@ void Shell::createWindows()
 
     connect(m_main->aHakkinda, &QAction::triggered, m_about, &TAboutForm::Giris);
     connect(m_main->aParametreler, &QAction::triggered, m_param, &TParametreler_Form::Giris);
+    connect(m_main->aKullaniciTanimlari, &QAction::triggered, m_users, &users::TKullanici_Form::Giris);
     m_kiosk = new platform::KioskMode(m_main, this);
     m_counter = new CounterController(*m_main, *m_dm, m_param->settings(), m_prompter, *m_sounds, m_dir,
                                       quantityDialog, notice, this);
@@ -164,7 +183,24 @@ StartupSteps Shell::defaultStartupSteps()
     s.flag = [this](int n) { return m_param->flag(n); };
     s.hideTaskbar = [this] { m_kiosk->setEnabled(true); };
     s.showTaskbar = [this] { m_kiosk->leave(); };
+    s.login = [this] {
+        m_login->setTouchKeyboard(m_param->flag(settings::flag::OnScreenKeyboard));
+        if (m_login->Giris() != QDialog::Accepted)
+            return false;
+        m_yetki->setLoginUserName(m_login->userName());
+        return true;
+    };
+    s.loggedInUser = [this] { return m_login->userName(); };
     s.upperCase = &util::UpperCaseEx;
+    s.resetPermissions = [this] {
+        try {
+            m_yetki->Reset();
+        } catch (const users::InvalidPermissionData &e) {
+            // What could be placed still counts; the rest reads as allowed.
+            m_prompter.errorMessage(e.text());
+        }
+    };
+    s.permission = [this](const QString &path) { return m_yetki->SetYetki(path); };
     s.displayInUse = [this] { return m_param->settings().display.isOn(); };
     s.endProgram = endProgram;
     return s;

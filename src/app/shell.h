@@ -33,6 +33,13 @@ class CounterController;
 namespace zelvio::platform {
 class KioskMode;
 class SoundPlayer;
+class LoginNameStore;
+class ProgramRunner;
+}
+namespace zelvio::users {
+class TLogin_Form;
+class TKullanici_Form;
+class TKullaniciYetki_Form;
 }
 namespace zelvio::app {
 
@@ -46,6 +53,11 @@ public:
     Shell(const QString &programDir, Prompter &prompter, platform::SoundPlayer *sounds = nullptr,
           QObject *parent = nullptr);
     ~Shell() override;
+
+    // Where the last login name is remembered and how other programs are started; set before
+    // createWindows() to replace the real ones (tests).
+    void setLoginNameStore(platform::LoginNameStore *store) { m_names = store; }
+    void setProgramRunner(platform::ProgramRunner *runner) { m_runner = runner; }
 
     // Creates the windows in the program's order: main window, data module, then the rest.
     void createWindows();
@@ -76,6 +88,9 @@ public:
     TAboutForm *aboutForm() const { return m_about; }
     TParametreler_Form *parametreler() const { return m_param; }
     CounterController *counter() const { return m_counter; }
+    users::TLogin_Form *login() const { return m_login; }
+    users::TKullanici_Form *userList() const { return m_users; }
+    users::TKullaniciYetki_Form *permissions() const { return m_yetki; }
     const std::vector<QWidget *> &windows() const { return m_windows; }
     QWidget *window(const QString &className) const;
     datastore::ConnectionSettings connectionSettings() const;
@@ -99,6 +114,13 @@ private:
     platform::KioskMode *m_kiosk = nullptr;
     CounterController *m_counter = nullptr;
     std::unique_ptr<platform::SoundPlayer> m_ownSounds;
+    std::unique_ptr<platform::LoginNameStore> m_ownNames;
+    std::unique_ptr<platform::ProgramRunner> m_ownRunner;
+    platform::LoginNameStore *m_names = nullptr;
+    platform::ProgramRunner *m_runner = nullptr;
+    users::TLogin_Form *m_login = nullptr;
+    users::TKullanici_Form *m_users = nullptr;
+    users::TKullaniciYetki_Form *m_yetki = nullptr;
     platform::SoundPlayer *m_sounds = nullptr;
     std::vector<QWidget *> m_windows;
     QTimer *m_timer = nullptr;
