@@ -448,6 +448,8 @@ bool TKavrena_Form::eventFilter(QObject *watched, QEvent *event)
                 panBaski->hide();
         }
     }
+    if (watched == Image2Pan && event->type() == QEvent::MouseButtonRelease)
+        Q_EMIT logoClicked();
     if (watched == Sepet->viewport() && event->type() == QEvent::MouseButtonRelease)
         eBarkod->setFocus();
     return QMainWindow::eventFilter(watched, event);

@@ -119,6 +119,7 @@ public:
 
 Q_SIGNALS:
     void closing();
+    void logoClicked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -14,6 +14,7 @@ namespace zelvio::app {
         {                                                                                                        \
             setObjectName(QStringLiteral(#Name));                                                                \
             setWindowTitle(QStringLiteral(Caption));                                                             \
+            setProperty("placeholder", true);                                                                    \
         }                                                                                                        \
         int Giris() { return exec(); }                                                                           \
     };
@@ -24,7 +25,6 @@ ZELVIO_PLACEHOLDER_FORM(TKDV_Form, "Kdv Tanımları")
 ZELVIO_PLACEHOLDER_FORM(TBirim_Form, "Birim Tanımları")
 ZELVIO_PLACEHOLDER_FORM(TMarka_Form, "Marka Tanımları")
 ZELVIO_PLACEHOLDER_FORM(TDoviz_Form, "Döviz Kurları")
-ZELVIO_PLACEHOLDER_FORM(TNonPlu_Form, "NPlu Barkod Tanımları")
 ZELVIO_PLACEHOLDER_FORM(TFirma_Bilgileri, "Şirket Bilgileri")
 ZELVIO_PLACEHOLDER_FORM(TKayitBilgi_Form, "Kayıt Bilgisi")
 ZELVIO_PLACEHOLDER_FORM(TFis_Form, "İşlemler")

@@ -2,6 +2,7 @@
 #include "app/about_form.h"
 #include "app/counter_controller.h"
 #include "counter/ui/form119.h"
+#include "devices/nonplu_form.h"
 #include "counter/ui/ozelean_giris.h"
 #include "platform/login_name_store.h"
 #include "platform/qt_program_runner.h"
@@ -33,6 +34,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTranslator>
+#include <QLabel>
+#include <QSerialPort>
+#include <QToolButton>
+#include <QLineEdit>
 
 namespace zelvio::app {
 
@@ -95,7 +100,7 @@ void Shell::createWindows()
     add(new TBirim_Form(m_main));
     add(new TMarka_Form(m_main));
     add(new TDoviz_Form(m_main));
-    add(new TNonPlu_Form(m_main));
+    add(new devices::TNonPlu_Form(*m_dm, m_prompter, m_main));
     add(new TFirma_Bilgileri(m_main));
     m_login = new users::TLogin_Form(*m_dm, m_prompter, *m_names, *m_runner, m_dir, m_main);
     add(m_login);
@@ -140,6 +145,7 @@ void Shell::createWindows()
     connect(m_main->aHakkinda, &QAction::triggered, m_about, &TAboutForm::Giris);
     connect(m_main->aParametreler, &QAction::triggered, m_param, &TParametreler_Form::Giris);
     connect(m_main->aKullaniciTanimlari, &QAction::triggered, m_users, &users::TKullanici_Form::Giris);
+    wireCommands();
     m_kiosk = new platform::KioskMode(m_main, this);
     m_counter = new CounterController(*m_main, *m_dm, m_param->settings(), m_prompter, *m_sounds, m_dir,
                                       quantityDialog, notice, this);
@@ -173,6 +179,56 @@ void Shell::armStartup()
         });
     }
     m_timer->start();
+}
+
+void Shell::wireCommands()
+{
+    const struct {
+        QObject *sender;
+        const char *window;
+    } commands[] = {
+        {m_main->btnUrunler, "Turunler_Form"},
+        {m_main->btnIslemler, "TFis_Form"},
+        {m_main->aSirketBilgileri, "TFirma_Bilgileri"},
+        {m_main->aDovizKurlari, "TDoviz_Form"},
+        {m_main->aKdvTanimlari, "TKDV_Form"},
+        {m_main->aBirimTanimlari, "TBirim_Form"},
+        {m_main->aMarkaTanimlari, "TMarka_Form"},
+        {m_main->aPlasiyerTanimlari, "Tplasiyer_form"},
+        {m_main->aNPluBarkodTanimlari, "TNonPlu_Form"},
+        {m_main->aSM300, ""},
+        {m_main->aLS2, ""},
+        {m_main->aCAS, ""},
+        {m_main->aEtiketAyari, "TEtiketAyar_Form"},
+        {m_main->aTopluEtiketBaski, "TTopluEtiket_Form"},
+        {m_main->aFiyatGuncelle, "TFiyatGuncelle_Form"},
+        {m_main->aTumIslemleriSil, "TIslemSil_Form"},
+        {m_main->aExcelStokYukle, "TfXLSStokAL"},
+        {m_main->aEnvanter, "TPDT_EnvanterForm"},
+    };
+    for (const auto &c : commands) {
+        const QString name = QString::fromLatin1(c.window);
+        auto open = [this, name] { openWindow(name); };
+        if (auto *a = qobject_cast<QAction *>(c.sender))
+            connect(a, &QAction::triggered, this, open);
+        else if (auto *b = qobject_cast<QToolButton *>(c.sender))
+            connect(b, &QToolButton::clicked, this, open);
+    }
+    connect(m_main, &TKavrena_Form::logoClicked, m_about, &TAboutForm::Giris);
+}
+
+void Shell::openWindow(const QString &className)
+{
+    QWidget *w = className.isEmpty() ? nullptr : window(className);
+    auto *dialog = qobject_cast<QDialog *>(w);
+    if (!dialog || dialog->property("placeholder").toBool()) {
+        m_prompter.normalMessage(QStringLiteral("Bu bölüm bu sürümde henüz kullanılamıyor."));
+    } else if (auto *nplu = qobject_cast<devices::TNonPlu_Form *>(dialog)) {
+        nplu->Giris();
+    } else {
+        dialog->exec();
+    }
+    m_main->eBarkod->setFocus();
 }
 
 StartupSteps Shell::defaultStartupSteps()
@@ -260,6 +316,9 @@ void Shell::shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    // Devices first: the scale's port is released for the next start.
+    if (m_param && m_param->settings().scale.isOn() && m_param->tComPort() && m_param->tComPort()->isOpen())
+        m_param->tComPort()->close();
     try {
         const QList<int> sizes = m_main->cxSplitter2->sizes();
         const int width = sizes.isEmpty() ? m_main->Sepet->width() : sizes.front();

@@ -79,6 +79,9 @@ public:
     // Ends the program at once (after fatal errors). Tests replace it.
     std::function<void(int code)> endProgram;
 
+    // Opens a window of the list by class name; a window still to come says so instead.
+    void openWindow(const QString &className);
+
     // Writes an unhandled error to "Zelvio.Log" and shows it.
     void reportUnhandledError(const QString &message);
 
@@ -103,6 +106,7 @@ Q_SIGNALS:
 
 private:
     void restoreLayout();
+    void wireCommands();
     void loadTranslations();
 
     QString m_dir;

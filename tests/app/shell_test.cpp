@@ -158,6 +158,18 @@ TEST_F(ShellTest, ALeftClickAnywhereHidesTheReceiptChoiceAndTheBasketHandsFocusB
     QTRY_VERIFY(f->eBarkod->hasFocus());
 }
 
+TEST_F(ShellTest, CommandsOfWindowsStillToComeSaySoAndGiveTheEntryFieldBack)
+{
+    auto shell = makeShell();
+    app::TKavrena_Form *f = shell->mainForm();
+    f->show();
+    f->aKdvTanimlari->trigger();
+    f->btnUrunler->click();
+    EXPECT_EQ(prompter.texts(), (QStringList{"Bu bölüm bu sürümde henüz kullanılamıyor.",
+                                             "Bu bölüm bu sürümde henüz kullanılamıyor."}));
+    EXPECT_EQ(f->focusWidget(), f->eBarkod);
+}
+
 #ifdef ZELVIO_PROGRAM
 TEST(SingleInstance, ASecondProgramEndsAtOnce)
 {
