@@ -38,6 +38,12 @@ CounterController::CounterController(TKavrena_Form &form, datastore::TDM &dm, co
     }
 
     m_form.Sepet->setModel(&m_model);
+    // The product name takes the room; the number columns keep a readable fixed width.
+    QHeaderView *header = m_form.Sepet->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < m_model.columnCount(); ++c)
+        header->resizeSection(c, 110);
+    header->setSectionResizeMode(counter::columnIndex(counter::BasketColumn::cURUNADI), QHeaderView::Stretch);
     applyColumnVisibility();
     connect(&m_form, &TKavrena_Form::purchasePriceColumnAllowedChanged, this, [this] { applyColumnVisibility(); });
     connect(&m_basket, &counter::Basket::displayChanged, this, &CounterController::showTotals);
