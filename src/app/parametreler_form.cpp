@@ -45,18 +45,7 @@ public:
         setAlignment(Qt::AlignRight);
     }
 
-    QString textFromValue(double value) const override
-    {
-        QString text = util::RoundToNearestStr(value, 2);
-        const qsizetype comma = text.indexOf(QLatin1Char(','));
-        if (comma >= 0) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(QLatin1Char(',')))
-                text.chop(1);
-        }
-        return text;
-    }
+    QString textFromValue(double value) const override { return util::RoundToNearestStrTrimmed(value, 2); }
 
     double valueFromText(const QString &text) const override
     {

@@ -1,17 +1,9 @@
 #include "barcode/barcode_kind.h"
+#include "util/digit_filters.h"
 
 namespace zelvio::barcode {
 
-bool Sayi_Kontrol(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
+bool Sayi_Kontrol(QStringView text) { return util::Sayi_Kontrol(text.toString()); }
 
 bool CODE128_harfKontrol(QStringView text)
 {

@@ -1,4 +1,5 @@
 #include "settings/flag_list.h"
+#include "util/digit_filters.h"
 
 namespace zelvio::settings {
 
@@ -90,18 +91,12 @@ QList<int> FlagList::toggle(int index, CheckState newState)
 
 qint32 captionChecksum(const QStringList &captions)
 {
-    // Unsigned arithmetic wraps by definition; the result is the same bit pattern as a wrapping
-    // 32-bit signed sum.
-    quint32 sum = 0;
-    const auto add = [&sum](QStringView text) {
-        for (const QChar c : text)
-            sum += static_cast<quint32>(c.unicode()) - 65u;
-    };
-    for (const QString &caption : captions) {
-        add(caption);
-        add(u"\r\n");
-    }
-    return static_cast<qint32>(sum);
+    // Each caption followed by CR LF, summed the zero-based way; CalcStrChecksum wraps like the
+    // 32-bit sum the file check was defined with.
+    QString joined;
+    for (const QString &caption : captions)
+        joined += caption + QStringLiteral("\r\n");
+    return util::CalcStrChecksum(joined, true);
 }
 
 } // namespace zelvio::settings

@@ -11,18 +11,7 @@ namespace zelvio::ui {
 
 namespace {
 
-QString quantityText(double value)
-{
-    QString text = util::RoundToNearestStr(value, 3);
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char(',')))
-            text.chop(1);
-    }
-    return text;
-}
+QString quantityText(double value) { return util::RoundToNearestStrTrimmed(value, 3); }
 
 } // namespace
 

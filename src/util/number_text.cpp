@@ -117,4 +117,16 @@ QString RoundToNearestStr(double aValue, int ADigit)
     return DecimalDigits::fromDouble(aValue).rounded(decimals).fixedForm(decimals);
 }
 
+QString RoundToNearestStrTrimmed(double aValue, int maxDigits)
+{
+    QString text = RoundToNearestStr(aValue, maxDigits);
+    if (text.contains(QLatin1Char(','))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char(',')))
+            text.chop(1);
+    }
+    return text;
+}
+
 } // namespace zelvio::util

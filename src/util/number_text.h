@@ -27,4 +27,8 @@ QString NumToStr(double AValue, int aDigit);
 // Display text rounded to `ADigit` decimals (halves away from zero), grouped.
 QString RoundToNearestStr(double aValue, int ADigit);
 
+// Display text rounded to at most `maxDigits` decimals, with thousands separators and without
+// trailing zeros (",0.###" style: 1.234,5 and 12, not 1.234,500 and 12,000).
+QString RoundToNearestStrTrimmed(double aValue, int maxDigits);
+
 } // namespace zelvio::util

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSplitter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -173,14 +174,22 @@ TEST_F(ShellTest, CommandsOfWindowsStillToComeSaySoAndGiveTheEntryFieldBack)
 #ifdef ZELVIO_PROGRAM
 TEST(SingleInstance, ASecondProgramEndsAtOnce)
 {
+    // A runtime folder of this test's own, so that no other counter on the machine takes part.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
     QProcess first;
-    first.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    first.setProcessEnvironment(env);
     first.start(QStringLiteral(ZELVIO_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted());
     QTest::qWait(1500); // long enough to take the lock; it then waits at its error box
     ASSERT_EQ(first.state(), QProcess::Running);
 
     QProcess second;
+    second.setProcessEnvironment(env);
     second.start(QStringLiteral(ZELVIO_PROGRAM), {});
     ASSERT_TRUE(second.waitForStarted());
     EXPECT_TRUE(second.waitForFinished(5000));
