@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
@@ -44,6 +45,9 @@ CounterController::CounterController(TKavrena_Form &form, datastore::TDM &dm, co
     for (int c = 0; c < m_model.columnCount(); ++c)
         header->resizeSection(c, 110);
     header->setSectionResizeMode(counter::columnIndex(counter::BasketColumn::cURUNADI), QHeaderView::Stretch);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint &at) { columnChooser().exec(header->mapToGlobal(at)); });
     applyColumnVisibility();
     connect(&m_form, &TKavrena_Form::purchasePriceColumnAllowedChanged, this, [this] { applyColumnVisibility(); });
     connect(&m_basket, &counter::Basket::displayChanged, this, &CounterController::showTotals);
@@ -86,15 +90,45 @@ CounterController::~CounterController()
     m_form.Sepet->setModel(nullptr);
 }
 
+bool CounterController::columnOffered(counter::BasketColumn column) const
+{
+    const counter::BasketColumnInfo &c = counter::basketColumnInfo(column);
+    if (c.visibility == counter::ColumnVisibility::PurchasePriceFlag)
+        return m_form.purchasePriceColumnAllowed() || counter::isColumnShown(column, m_settings.flags);
+    return counter::isColumnShown(column, m_settings.flags);
+}
+
 void CounterController::applyColumnVisibility()
 {
-    settings::FlagList flags = m_settings.flags;
+    // Technical columns never show; a column the settings take away is hidden, while one they allow
+    // keeps what the cashier chose (the layout file remembers it).
     for (const counter::BasketColumnInfo &c : counter::basketColumns()) {
-        const bool shown = c.visibility == counter::ColumnVisibility::PurchasePriceFlag
-            ? m_form.purchasePriceColumnAllowed() || counter::isColumnShown(c.column, flags)
-            : counter::isColumnShown(c.column, flags);
-        m_form.Sepet->setColumnHidden(counter::columnIndex(c.column), !shown);
+        const int index = counter::columnIndex(c.column);
+        if (!columnOffered(c.column))
+            m_form.Sepet->setColumnHidden(index, true);
+        else if (c.visibility == counter::ColumnVisibility::PurchasePriceFlag)
+            m_form.Sepet->setColumnHidden(index, false);
     }
+}
+
+QMenu &CounterController::columnChooser()
+{
+    // Only the columns the cashier may see are offered; the last visible one cannot be taken away.
+    m_chooser.clear();
+    int visible = 0;
+    for (const counter::BasketColumnInfo &c : counter::basketColumns())
+        visible += columnOffered(c.column) && !m_form.Sepet->isColumnHidden(counter::columnIndex(c.column)) ? 1 : 0;
+    for (const counter::BasketColumnInfo &c : counter::basketColumns()) {
+        if (!columnOffered(c.column))
+            continue;
+        const int index = counter::columnIndex(c.column);
+        QAction *a = m_chooser.addAction(QString::fromUtf16(c.caption));
+        a->setCheckable(true);
+        a->setChecked(!m_form.Sepet->isColumnHidden(index));
+        a->setEnabled(!(a->isChecked() && visible == 1));
+        connect(a, &QAction::toggled, this, [this, index](bool on) { m_form.Sepet->setColumnHidden(index, !on); });
+    }
+    return m_chooser;
 }
 
 void CounterController::showTotals()

@@ -6,6 +6,7 @@
 #include "counter/counter_sounds.h"
 #include "counter/currency_rates.h"
 
+#include <QMenu>
 #include <QObject>
 #include <memory>
 
@@ -57,13 +58,18 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The basket header's column chooser, built afresh for the current settings.
+    QMenu &columnChooser();
+    bool columnOffered(counter::BasketColumn column) const;
+    // Applies what the settings allow to the basket's columns (after a layout was restored, too).
+    void applyColumnVisibility();
+
 private:
     void playEmbedded(const QString &resourceName) override;
     void playFile(const QString &fileName) override;
     void beep() override;
 
     void showTotals();
-    void applyColumnVisibility();
 
     TKavrena_Form &m_form;
     datastore::TDM &m_dm;
@@ -76,6 +82,7 @@ private:
     counter::BasketTableModel m_model;
     counter::TOzelEan_Giris *m_dialog = nullptr;
     counter::TForm119 *m_notice = nullptr;
+    QMenu m_chooser;
 };
 
 } // namespace zelvio::app

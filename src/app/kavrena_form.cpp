@@ -187,6 +187,34 @@ void TKavrena_Form::buildMenus()
         a->setObjectName(name);
         return a;
     };
+    // Report id (the template's name) and caption; a separator follows the marked ones.
+    const struct {
+        const char *id;
+        const char *caption;
+        bool separatorAfter;
+    } reports[] = {
+        {"kvrp00", "Ürün Listesi Raporu", false},
+        {"kvrp00a", "Ürün Listesi Raporu (Detaylı)", true},
+        {"kvrp15", "Ürün Ekstresi Raporu", true},
+        {"kvrp02", "Ürün Değer Raporu", true},
+        {"kvrp20", "Ürün Satış Miktarları", false},
+        {"kvrp22", "Marka Gruplu Satış Miktarları", true},
+        {"kvrp03", "Toplam Alış Miktarları", false},
+        {"kvrp04", "Toplam Satış Miktarları", false},
+        {"kvrp07", "Toplam Alım Satım Miktarları", false},
+        {"kvrp21", "Satılmayan Ürünler Raporu", true},
+        {"kvrp06", "Ciro Raporu", false},
+        {"kvrp17", "Satış Döküm Raporu", true},
+        {"kvrp01", "Min. Stok Listesi Raporu", true},
+        {"gunlukSatis", "Günlük Satışları Dışarı Aktar", false},
+    };
+    for (const auto &r : reports) {
+        QAction *a = add(mnuRaporlar, QStringLiteral("aRapor_") + QString::fromLatin1(r.id), QString::fromUtf8(r.caption));
+        a->setData(QString::fromLatin1(r.id));
+        reportActions << a;
+        if (r.separatorAfter)
+            mnuRaporlar->addSeparator();
+    }
     aSirketBilgileri = add(mnuTanimlar, QStringLiteral("aSirketBilgileri"), QStringLiteral("Şirket Bilgileri"));
     aDovizKurlari = add(mnuTanimlar, QStringLiteral("aDovizKurlari"), QStringLiteral("Döviz Kurları"));
     mnuTanimlar->addSeparator();

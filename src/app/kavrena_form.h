@@ -100,6 +100,8 @@ public:
     QAction *aParametreler = nullptr;
     QAction *aKullaniciTanimlari = nullptr;
     QAction *aHakkinda = nullptr;
+    // RAPORLAR, in menu order; the last one is the daily sales export.
+    QList<QAction *> reportActions;
 
     // What the settings change on this screen.
     void setScalePanelVisible(bool visible) override;

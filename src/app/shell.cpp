@@ -215,6 +215,8 @@ void Shell::wireCommands()
             connect(b, &QToolButton::clicked, this, open);
     }
     connect(m_main, &TKavrena_Form::logoClicked, m_about, &TAboutForm::Giris);
+    for (QAction *report : m_main->reportActions)
+        connect(report, &QAction::triggered, this, [this] { openWindow(QString()); });
 }
 
 void Shell::openWindow(const QString &className)
@@ -281,6 +283,8 @@ void Shell::restoreLayout()
             m_main->Sepet->viewport()->update();
         }
     }
+    if (m_counter)
+        m_counter->applyColumnVisibility();
 }
 
 void Shell::loadTranslations()

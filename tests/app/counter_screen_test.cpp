@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QAction>
+#include <QMenu>
 
 using namespace zelvio;
 
@@ -126,4 +128,28 @@ TEST_F(CounterScreenTest, PassiveProductKeepsTheTypedCode)
     EXPECT_EQ(prompter.last(), QStringLiteral("Bu ürün kullanıma kapatılmış."));
     EXPECT_EQ(form->eBarkod->text(), QStringLiteral("222222"));
     EXPECT_EQ(form->Sepet->model()->rowCount(), 0);
+}
+
+TEST_F(CounterScreenTest, ColumnChooserOffersOnlyTheColumnsTheCashierMaySee)
+{
+    auto offered = [&] {
+        QStringList captions;
+        for (QAction *a : shell->counter()->columnChooser().actions())
+            captions << a->text();
+        return captions;
+    };
+    EXPECT_EQ(offered(), (QStringList{"ÜRÜN ADI", "MİK.", "B. FİYAT", "KDV", "TUTAR"}));
+
+    form->setPurchasePriceColumnAllowed(true);
+    EXPECT_EQ(offered(), (QStringList{"ÜRÜN ADI", "MİK.", "B. FİYAT", "KDV", "A. FİYATI", "TUTAR"}));
+    EXPECT_FALSE(form->Sepet->isColumnHidden(8));
+
+    // Unticking a column hides it; the technical columns stay hidden throughout.
+    shell->counter()->columnChooser().actions().at(3)->setChecked(false);
+    EXPECT_TRUE(form->Sepet->isColumnHidden(6));
+    for (int technical : {0, 2, 4, 7, 10, 11, 12, 13, 14, 15, 16})
+        EXPECT_TRUE(form->Sepet->isColumnHidden(technical)) << technical;
+
+    form->setPurchasePriceColumnAllowed(false);
+    EXPECT_TRUE(form->Sepet->isColumnHidden(8));
 }
