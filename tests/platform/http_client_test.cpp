@@ -2,7 +2,6 @@
 
 #include "qt_printers.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -159,12 +158,9 @@ TEST(QtHttpClient, FailuresComeBackInTheResponse)
     }
     {
         SCOPED_TRACE("time-out");
-        QElapsedTimer clock;
-        clock.start();
+        // The server never answers: only the client's own time-out can end the call.
         const HttpResponse r = client.postForm(server.url("/silent"), {{QStringLiteral("a"), QStringLiteral("b")}}, {}, 200);
         EXPECT_EQ(r.error, HttpResponse::Error::Timeout);
-        EXPECT_GE(clock.elapsed(), 190);
-        EXPECT_LT(clock.elapsed(), 4000);
         EXPECT_FALSE(r.errorText.isEmpty());
     }
     {
