@@ -150,6 +150,23 @@ bool Connection::open(const ConnectionSettings &settings)
         mysql_close(m);
         return false;
     }
+    // The program writes table names in both cases (NONPLU_SETUP, nonplu_setup); a shared server
+    // has to treat them alike, as the embedded one is started to.
+    if (!embedded) {
+        if (mysql_query(m, "select @@lower_case_table_names") == 0) {
+            MYSQL_RES *r = mysql_store_result(m);
+            MYSQL_ROW row = r ? mysql_fetch_row(r) : nullptr;
+            const bool caseBlind = row && row[0] && QByteArray(row[0]) != "0";
+            if (r)
+                mysql_free_result(r);
+            if (!caseBlind) {
+                m_openError = QStringLiteral("Veri tabanı sunucusu tablo adlarını büyük/küçük harf ayırarak kullanıyor; "
+                                             "sunucu lower_case_table_names=1 ayarı ile çalışmalı.");
+                mysql_close(m);
+                return false;
+            }
+        }
+    }
     m_mysql = m;
     return true;
 }
