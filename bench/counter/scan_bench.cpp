@@ -6,16 +6,13 @@
 #include "counter/barcode_entry.h"
 #include "counter/basket.h"
 #include "counter/product_lookup.h"
+#include "bench_database.h"
 #include "datastore/connection.h"
-#include "datastore/embedded_server.h"
-#include "datastore/installer.h"
 #include "settings/flag_list.h"
 #include "util/prompter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,7 +40,7 @@ public:
     void timedMessage(const QString &, int) override {}
 };
 
-QString barcodeOf(int n) { return QStringLiteral("869%1").arg(n, 10, 10, QLatin1Char('0')); }
+using bench::barcodeOf;
 QString shortCodeOf(int n) { return QStringLiteral("27%1").arg(n, 5, 10, QLatin1Char('0')); }
 // A weight label for the short code: 0,750 kg, check digit not read.
 QString weightLabelOf(int n) { return shortCodeOf(n) + QStringLiteral("007500"); }
@@ -52,11 +49,7 @@ void generate(datastore::Connection &c)
 {
     QElapsedTimer t;
     t.start();
-    c.exec(QStringLiteral("insert into urunler (URUN_BARKOD, BARKOD_TIP, URUN_TANIM, URUN_BIRIM, URUN_MIKTAR, "
-                          "URUN_ALISFIYAT, URUN_SATISFIYAT, URUN_KDV) "
-                          "select concat('869', lpad(seq, 10, '0')), 'EAN-13', concat('Ürün ', seq), 'ADET', 100, "
-                          "seq % 1000 / 10, 1 + seq % 1000 / 5, 20 from seq_1_to_%1")
-               .arg(kProducts - kWeighed));
+    bench::addProducts(c, kProducts - kWeighed);
     c.exec(QStringLiteral("insert into urunler (URUN_BARKOD, BARKOD_TIP, URUN_TANIM, URUN_BIRIM, URUN_MIKTAR, "
                           "URUN_ALISFIYAT, URUN_SATISFIYAT, URUN_KDV) "
                           "select concat('27', lpad(seq, 5, '0')), 'NONPLU', concat('Tartılı ', seq), 'KG', 100, "
@@ -193,33 +186,7 @@ BENCHMARK(BM_ScanToTotalWeightLabel)->Unit(benchmark::kMicrosecond)->Repetitions
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Static, and made before the server registers its shutdown: the folder must outlive the server,
-    // which stops only when the process ends.
-    static QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("zelvio-counter-bench-XXXXXX")));
-    QString error;
-    if (!datastore::EmbeddedServer::start(dir.path(), QDir(dir.path()).filePath(QStringLiteral("data")),
-                                          {QStringLiteral("--innodb-buffer-pool-size=512M"),
-                                           QStringLiteral("--innodb-log-file-size=256M"),
-                                           QStringLiteral("--innodb-flush-log-at-trx-commit=0")},
-                                          &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    datastore::ConnectionSettings s = datastore::ConnectionSettings::forProgramFolder(dir.path());
-    s.database.clear();
-    datastore::Connection server;
-    if (!server.open(s)
-        || datastore::installDatabase(server, QStringLiteral("Kavrena"), QString(), &error)
-            != datastore::InstallOutcome::Created) {
-        std::fprintf(stderr, "install failed: %s\n", qPrintable(error));
-        return 1;
-    }
-    s.database = QStringLiteral("Kavrena");
-    datastore::Connection c;
-    if (!c.open(s)) {
-        std::fprintf(stderr, "%s\n", qPrintable(c.lastOpenError()));
-        return 1;
-    }
+    datastore::Connection &c = bench::benchDatabase();
     generate(c);
     session = &c;
 

@@ -2,14 +2,11 @@
 // library, on a catalogue of a large shop: 1,000,000 products and 2,000,000 movements.
 //   zelvio_datastore_bench [--benchmark_* options]
 // The catalogue is generated once into a temporary folder at start (about a minute).
+#include "bench_database.h"
 #include "datastore/connection.h"
-#include "datastore/embedded_server.h"
-#include "datastore/installer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
@@ -17,6 +14,7 @@
 #include <random>
 
 using namespace zelvio::datastore;
+using zelvio::bench::barcodeOf;
 
 namespace {
 
@@ -26,18 +24,12 @@ const QString lookupSql = QStringLiteral("select * from urunler where URUN_BARKO
 
 Connection *session = nullptr;
 
-QString barcodeOf(int n) { return QStringLiteral("869%1").arg(n, 10, 10, QLatin1Char('0')); }
-
 void generate(Connection &c)
 {
     QElapsedTimer t;
     t.start();
     c.exec(QStringLiteral("set @disable_trigger = 1"));
-    c.exec(QStringLiteral("insert into urunler (URUN_BARKOD, BARKOD_TIP, URUN_TANIM, URUN_BIRIM, URUN_MIKTAR, "
-                          "URUN_ALISFIYAT, URUN_SATISFIYAT, URUN_KDV) "
-                          "select concat('869', lpad(seq, 10, '0')), 'EAN-13', concat('Ürün ', seq), 'ADET', 100, "
-                          "seq % 1000 / 10, seq % 1000 / 5, 20 from seq_1_to_%1")
-               .arg(products));
+    zelvio::bench::addProducts(c, products);
     c.exec(QStringLiteral("insert into islem (ISLEM_TARIH, ISLEM_SAAT, ISLEM_TURU, ISLEM_ODEME_TURU, ISLEM_URUNREF, "
                           "ISLEM_BARKOD, ISLEM_MIKTAR, ISLEM_BIRIMFIYAT, ISLEM_TUTAR) "
                           "select CURRENT_DATE - interval (seq % 365) day, CURRENT_TIME, 'Satış', 'Nakit Ödeme', "
@@ -82,26 +74,7 @@ BENCHMARK(BM_LookupRawClient)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Re
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("zelvio-bench-XXXXXX")));
-    QString error;
-    if (!EmbeddedServer::start(dir.path(), QDir(dir.path()).filePath(QStringLiteral("data")),
-                               {QStringLiteral("--innodb-buffer-pool-size=1G"), QStringLiteral("--innodb-log-file-size=256M"),
-                                QStringLiteral("--innodb-flush-log-at-trx-commit=0")},
-                               &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    ConnectionSettings s = ConnectionSettings::forProgramFolder(dir.path());
-    s.database.clear();
-    Connection server;
-    if (!server.open(s) || installDatabase(server, QStringLiteral("Kavrena"), QString(), &error) != InstallOutcome::Created) {
-        std::fprintf(stderr, "install failed: %s\n", qPrintable(error));
-        return 1;
-    }
-    s.database = QStringLiteral("Kavrena");
-    Connection c;
-    if (!c.open(s))
-        return 1;
+    Connection &c = zelvio::bench::benchDatabase();
     generate(c);
     session = &c;
     benchmark::Initialize(&argc, argv);

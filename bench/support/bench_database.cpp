@@ -1,0 +1,55 @@
+#include "bench_database.h"
+#include "datastore/embedded_server.h"
+#include "datastore/installer.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zelvio::bench {
+
+datastore::Connection &benchDatabase()
+{
+    // Made before the server registers its shutdown, so the folder outlives the server.
+    static QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("zelvio-bench-XXXXXX")));
+    static datastore::Connection session;
+    if (session.isOpen())
+        return session;
+    auto fail = [](const QString &what) {
+        std::fprintf(stderr, "%s\n", qPrintable(what));
+        std::exit(1);
+    };
+    QString error;
+    if (!datastore::EmbeddedServer::start(dir.path(), QDir(dir.path()).filePath(QStringLiteral("data")),
+                                          {QStringLiteral("--innodb-buffer-pool-size=1G"),
+                                           QStringLiteral("--innodb-log-file-size=256M"),
+                                           QStringLiteral("--innodb-flush-log-at-trx-commit=0")},
+                                          &error))
+        fail(error);
+    datastore::ConnectionSettings s = datastore::ConnectionSettings::forProgramFolder(dir.path());
+    s.database.clear();
+    datastore::Connection server;
+    if (!server.open(s))
+        fail(server.lastOpenError());
+    if (datastore::installDatabase(server, QStringLiteral("Kavrena"), QString(), &error) != datastore::InstallOutcome::Created)
+        fail(error);
+    s.database = QStringLiteral("Kavrena");
+    if (!session.open(s))
+        fail(session.lastOpenError());
+    return session;
+}
+
+QString barcodeOf(int n) { return QStringLiteral("869%1").arg(n, 10, 10, QLatin1Char('0')); }
+
+void addProducts(datastore::Connection &c, int count)
+{
+    c.exec(QStringLiteral("insert into urunler (URUN_BARKOD, BARKOD_TIP, URUN_TANIM, URUN_BIRIM, URUN_MIKTAR, "
+                          "URUN_ALISFIYAT, URUN_SATISFIYAT, URUN_KDV) "
+                          "select concat('869', lpad(seq, 10, '0')), 'EAN-13', concat('Ürün ', seq), 'ADET', 100, "
+                          "seq % 1000 / 10, 1 + seq % 1000 / 5, 20 from seq_1_to_%1")
+               .arg(count));
+}
+
+} // namespace zelvio::bench
