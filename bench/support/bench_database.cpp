@@ -14,9 +14,9 @@ datastore::Connection &benchDatabase()
 {
     // Made before the server registers its shutdown, so the folder outlives the server.
     static QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("zelvio-bench-XXXXXX")));
-    static datastore::Connection session;
-    if (session.isOpen())
-        return session;
+    static datastore::Connection *session = nullptr;
+    if (session)
+        return *session;
     auto fail = [](const QString &what) {
         std::fprintf(stderr, "%s\n", qPrintable(what));
         std::exit(1);
@@ -36,9 +36,13 @@ datastore::Connection &benchDatabase()
     if (datastore::installDatabase(server, QStringLiteral("Kavrena"), QString(), &error) != datastore::InstallOutcome::Created)
         fail(error);
     s.database = QStringLiteral("Kavrena");
-    if (!session.open(s))
-        fail(session.lastOpenError());
-    return session;
+    session = new datastore::Connection;
+    if (!session->open(s))
+        fail(session->lastOpenError());
+    // The session must end before the server shuts down at exit; handlers run in reverse order of
+    // registration, and the server registered its own when it started above.
+    std::atexit([] { session->close(); });
+    return *session;
 }
 
 QString barcodeOf(int n) { return QStringLiteral("869%1").arg(n, 10, 10, QLatin1Char('0')); }
