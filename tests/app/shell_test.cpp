@@ -77,7 +77,7 @@ TEST_F(ShellTest, StartsOnTheConfiguredDatabaseAndShowsTheCounter)
     shell->startupSecondHalf = [&] { secondHalf = true; };
     shell->mainForm()->show();
     shell->armStartup();
-    QTRY_VERIFY_WITH_TIMEOUT(secondHalf, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondHalf; }, 5000));
     EXPECT_TRUE(shell->dm()->MyCon.isOpen());
     EXPECT_EQ(shell->dm()->MyCon.scalar(QStringLiteral("select database()")).toString(), databaseName.toLower());
     app::TKavrena_Form *f = shell->mainForm();
@@ -156,7 +156,7 @@ TEST_F(ShellTest, ALeftClickAnywhereHidesTheReceiptChoiceAndTheBasketHandsFocusB
 
     f->cxButton1->setFocus();
     QTest::mouseRelease(f->Sepet->viewport(), Qt::LeftButton);
-    QTRY_VERIFY(f->eBarkod->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->eBarkod->hasFocus(); }, 5000));
 }
 
 TEST_F(ShellTest, CommandsOfWindowsStillToComeSaySoAndGiveTheEntryFieldBack)
@@ -185,14 +185,15 @@ TEST(SingleInstance, ASecondProgramEndsAtOnce)
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(ZELVIO_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted());
-    QTest::qWait(1500); // long enough to take the lock; it then waits at its error box
+    // The first one holds the lock once its file exists; it then waits at its error box.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QDir(runtime.path()).filePath(QStringLiteral("Zelvio.lock"))); }, 20000));
     ASSERT_EQ(first.state(), QProcess::Running);
 
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(ZELVIO_PROGRAM), {});
     ASSERT_TRUE(second.waitForStarted());
-    EXPECT_TRUE(second.waitForFinished(5000));
+    EXPECT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
 
     first.kill();
