@@ -455,17 +455,6 @@ void TKavrena_Form::fitToScreen()
     setGeometry(work);
 }
 
-void TKavrena_Form::placeLogo()
-{
-    // The logo sits in the toolbar's right end; nothing else to keep in place.
-}
-
-void TKavrena_Form::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    placeLogo();
-}
-
 bool TKavrena_Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {

@@ -125,7 +125,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildToolbar();
@@ -134,7 +133,6 @@ private:
     void buildStatusBar();
     void buildMenus();
     void updateClock();
-    void placeLogo();
 
     QTimer *m_clock = nullptr;
     bool m_purchasePriceAllowed = false;

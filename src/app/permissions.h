@@ -15,11 +15,4 @@ using PermissionTest = std::function<int(const QString &path)>;
 // once after login; nothing re-enables a control while the program runs.
 void applyMainWindowPermissions(TKavrena_Form &form, const PermissionTest &test);
 
-// The built-in administrator skips every permission check and alone sees the user definitions.
-inline const QString &administratorName()
-{
-    static const QString name = QStringLiteral("VELKO");
-    return name;
-}
-
 } // namespace zelvio::app

@@ -14,7 +14,6 @@ namespace zelvio::app {
         {                                                                                                        \
             setObjectName(QStringLiteral(#Name));                                                                \
             setWindowTitle(QStringLiteral(Caption));                                                             \
-            setProperty("placeholder", true);                                                                    \
         }                                                                                                        \
         int Giris() { return exec(); }                                                                           \
     };

@@ -100,7 +100,9 @@ void Shell::createWindows()
     add(new TBirim_Form(m_main));
     add(new TMarka_Form(m_main));
     add(new TDoviz_Form(m_main));
-    add(new devices::TNonPlu_Form(*m_dm, m_prompter, m_main));
+    auto *nplu = new devices::TNonPlu_Form(*m_dm, m_prompter, m_main);
+    add(nplu);
+    m_openers.insert(nplu->objectName(), [nplu] { nplu->Giris(); });
     add(new TFirma_Bilgileri(m_main));
     m_login = new users::TLogin_Form(*m_dm, m_prompter, *m_names, *m_runner, m_dir, m_main);
     add(m_login);
@@ -221,15 +223,11 @@ void Shell::wireCommands()
 
 void Shell::openWindow(const QString &className)
 {
-    QWidget *w = className.isEmpty() ? nullptr : window(className);
-    auto *dialog = qobject_cast<QDialog *>(w);
-    if (!dialog || dialog->property("placeholder").toBool()) {
+    const auto opener = m_openers.constFind(className);
+    if (opener == m_openers.cend())
         m_prompter.normalMessage(QStringLiteral("Bu bölüm bu sürümde henüz kullanılamıyor."));
-    } else if (auto *nplu = qobject_cast<devices::TNonPlu_Form *>(dialog)) {
-        nplu->Giris();
-    } else {
-        dialog->exec();
-    }
+    else
+        (*opener)();
     m_main->eBarkod->setFocus();
 }
 

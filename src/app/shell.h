@@ -3,6 +3,7 @@
 #include "app/startup_sequence.h"
 #include "datastore/connection_settings.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -131,6 +132,8 @@ private:
     std::unique_ptr<util::ErrorLog> m_log;
     std::vector<QTranslator *> m_translators;
     bool m_shutDown = false;
+    // How each window that the menus open is opened (its Giris); a window without one is still to come.
+    QHash<QString, std::function<void()>> m_openers;
 };
 
 } // namespace zelvio::app

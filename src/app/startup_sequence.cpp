@@ -3,6 +3,7 @@
 #include "datastore/dm.h"
 #include "datastore/errors.h"
 #include "settings/flag_list.h"
+#include "users/users_texts.h"
 #include "util/prompter.h"
 
 #include <QAction>
@@ -62,7 +63,8 @@ bool runStartupSecondHalf(TKavrena_Form &form, datastore::TDM &dm, Prompter &pro
     const QString user = s.loggedInUser ? s.loggedInUser() : QString();
     const QString upper = s.upperCase ? s.upperCase(user) : user.toUpper();
     form.fRzStatusUser->setText(upper);
-    const bool administrator = upper == administratorName();
+    // The built-in administrator skips every permission check and alone sees the user definitions.
+    const bool administrator = upper == users::administratorName();
     form.aKullaniciTanimlari->setVisible(administrator);
 
     call(s.loadCurrencyRates);

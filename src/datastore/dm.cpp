@@ -2,9 +2,9 @@
 #include "datastore/error_translator.h"
 #include "datastore/errors.h"
 #include "util/prompter.h"
+#include "util/turkish_text.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <cmath>
 #include <cstdlib>
@@ -107,7 +107,7 @@ TDM::TDM(Prompter &prompter, QObject *parent)
     // The permission rows belong to the user shown in the user list.
     mqYetki->beforePost.push_back([this](Dataset &yetki) {
         const QVariant name = mqKullanici->isOpen() ? mqKullanici->value(QStringLiteral("USER_NAME")) : QVariant();
-        yetki.params().set(QStringLiteral("USER"), QLocale(QLocale::Turkish).toUpper(name.toString()));
+        yetki.params().set(QStringLiteral("USER"), util::UpperCaseEx(name.toString()));
     });
 
     mqFis = make(QStringLiteral("mqFis"), fisSql);

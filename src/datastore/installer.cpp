@@ -1,9 +1,9 @@
 #include "datastore/installer.h"
 #include "datastore/connection.h"
 #include "datastore/errors.h"
+#include "util/turkish_text.h"
 
 #include <QFile>
-#include <QLocale>
 
 namespace zelvio::datastore {
 
@@ -51,7 +51,7 @@ InstallOutcome installDatabase(Connection &server, const QString &database, cons
         server.exec(QStringLiteral("USE ") + quoted);
         server.execScript(script);
         server.exec(QStringLiteral("UPDATE kullanici SET USER_PASSWORD = PASSWORD(:P) WHERE USER_NAME = 'VELKO'"),
-                    {{QStringLiteral("P"), QLocale(QLocale::Turkish).toUpper(adminPassword)}});
+                    {{QStringLiteral("P"), util::UpperCaseEx(adminPassword)}});
     } catch (const std::exception &e) {
         say(QStringLiteral("Veri tabanı oluşturulamadı: ") + QString::fromUtf8(e.what()));
         try {

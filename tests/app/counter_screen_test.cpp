@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "counter/ui/form119.h"
 #include "db_test.h"
+#include "program_folder.h"
 #include "platform/recording_sound_player.h"
 #include "util/inifile.h"
 
@@ -27,11 +28,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        const QString dir = test::testServerBaseDir();
-        for (const char *f : {"split.ini", "sepet.ini", "Parametreler.dat", "Parametreler.ini"})
-            QFile::remove(QDir(dir).filePath(QString::fromLatin1(f)));
-        util::save_inifile(QDir(dir).filePath(QStringLiteral("Baglanti.ini")), QStringLiteral("Baglanti"),
-                           QStringLiteral("Veritabani"), databaseName);
+        const QString dir = test::prepareProgramFolder(databaseName);
         shell = std::make_unique<app::Shell>(dir, prompter, &sounds);
         shell->endProgram = [](int) {};
         shell->createWindows();

@@ -1,6 +1,7 @@
 #include "app/kavrena_form.h"
 #include "app/shell.h"
 #include "db_test.h"
+#include "program_folder.h"
 #include "platform/login_name_store.h"
 #include "platform/recording_program_runner.h"
 #include "platform/recording_sound_player.h"
@@ -28,11 +29,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        const QString dir = test::testServerBaseDir();
-        for (const char *f : {"split.ini", "sepet.ini", "Parametreler.dat", "Parametreler.ini", "musteri_display.ini"})
-            QFile::remove(QDir(dir).filePath(QString::fromLatin1(f)));
-        util::save_inifile(QDir(dir).filePath(QStringLiteral("Baglanti.ini")), QStringLiteral("Baglanti"),
-                           QStringLiteral("Veritabani"), databaseName);
+        const QString dir = test::prepareProgramFolder(databaseName);
         shell = std::make_unique<app::Shell>(dir, prompter, &sounds);
         shell->endProgram = [this](int code) { endedWith = code; };
         shell->setLoginNameStore(&names);

@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "datastore/dm.h"
 #include "db_test.h"
+#include "program_folder.h"
 #include "util/inifile.h"
 
 #include <QDir>
@@ -28,11 +29,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        dir = test::testServerBaseDir();
-        for (const char *f : {"Baglanti.ini", "split.ini", "sepet.ini", "Zelvio.Log"})
-            QFile::remove(QDir(dir).filePath(QString::fromLatin1(f)));
-        util::save_inifile(QDir(dir).filePath(QStringLiteral("Baglanti.ini")), QStringLiteral("Baglanti"),
-                           QStringLiteral("Veritabani"), databaseName);
+        dir = test::prepareProgramFolder(databaseName);
     }
 
     std::unique_ptr<Shell> makeShell()
@@ -90,8 +87,7 @@ TEST_F(ShellTest, StartsOnTheConfiguredDatabaseAndShowsTheCounter)
 
 TEST_F(ShellTest, FailedConnectionTellsTheUserAndEndsTheProgram)
 {
-    util::save_inifile(QDir(dir).filePath(QStringLiteral("Baglanti.ini")), QStringLiteral("Baglanti"),
-                       QStringLiteral("Veritabani"), QStringLiteral("yok_boyle_bir_veritabani"));
+    test::useDatabase(dir, QStringLiteral("yok_boyle_bir_veritabani"));
     auto shell = makeShell();
     bool secondHalf = false;
     shell->startupSecondHalf = [&] { secondHalf = true; };
