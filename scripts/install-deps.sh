@@ -8,6 +8,7 @@ PKGS=(
   libmariadbd-dev
   libzint-dev libxlsxwriter-dev libfreexl-dev
   socat zbar-tools poppler-utils
+  clang libclang-rt-14-dev
   xvfb xauth
 )
 missing=()

@@ -1,0 +1,25 @@
+#include "devices/io/serial_line_control.h"
+
+namespace zelvio::devices {
+
+void raiseDataTerminalReady(QSerialPort &port)
+{
+    port.setDataTerminalReady(true);
+    if (port.flowControl() != QSerialPort::HardwareControl)
+        port.setRequestToSend(false);
+    port.clearError();
+}
+
+bool isFatalPortError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::UnsupportedOperationError:
+    case QSerialPort::TimeoutError:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace zelvio::devices
