@@ -7,7 +7,7 @@ PKGS=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-translations-l10n libqt6opengl6-dev
   libmariadbd-dev
   libzint-dev libxlsxwriter-dev libfreexl-dev
-  socat zbar-tools poppler-utils
+  socat zbar-tools poppler-utils unzip
   clang libclang-rt-14-dev
   xvfb xauth
 )

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QPointer>
 #include <QTimer>
 
@@ -81,6 +82,28 @@ void QtPrompter::timedMessage(const QString &text, int milliseconds)
 {
     // A non-positive time would close nothing; such a box waits for OK like any other.
     run(QMessageBox::Information, timedCaption(), text, QMessageBox::Ok, QMessageBox::Ok, milliseconds);
+}
+
+std::optional<QString> QtPrompter::inputText(const QString &caption, const QString &prompt, const QString &value)
+{
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    QInputDialog box(owner);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(value);
+    box.setOkButtonText(QStringLiteral("Tamam"));
+    box.setCancelButtonText(QStringLiteral("İptal"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const bool confirmed = box.exec() == QDialog::Accepted;
+    if (owner) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    if (!confirmed)
+        return std::nullopt;
+    return box.textValue();
 }
 
 } // namespace zelvio::platform

@@ -18,6 +18,7 @@ public:
     void normalMessage(const QString &text) override;
     bool question(const QString &text) override;
     void timedMessage(const QString &text, int milliseconds) override;
+    std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value) override;
 };
 
 } // namespace zelvio::platform

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zelvio {
 
 // Every message box of the program goes through this interface so that logic below the window layer
@@ -19,6 +21,16 @@ public:
     virtual bool question(const QString &text) = 0;
     // Information box captioned "Dikkat" that closes by itself after `milliseconds`.
     virtual void timedMessage(const QString &text, int milliseconds) = 0;
+    // Input box captioned `caption` with the prompt `prompt` and `value` typed in beforehand; the
+    // text as confirmed, or nothing when the user cancels. A prompter that cannot ask answers as
+    // if cancelled, so whatever depends on the answer is not done.
+    virtual std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value)
+    {
+        (void)caption;
+        (void)prompt;
+        (void)value;
+        return std::nullopt;
+    }
 };
 
 } // namespace zelvio

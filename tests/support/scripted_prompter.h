@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 namespace zelvio::test {
 
@@ -12,9 +13,11 @@ namespace zelvio::test {
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
-        enum Kind { Error, Normal, Question, Timed } kind;
-        QString text;
+        enum Kind { Error, Normal, Question, Timed, Input } kind;
+        QString text; // the prompt for Input
         int milliseconds = 0;
+        QString caption; // Input only
+        QString value;   // Input only: the text typed in beforehand
     };
 
     void errorMessage(const QString &text) override { shown.push_back({Shown::Error, text}); }
@@ -32,6 +35,17 @@ public:
     {
         shown.push_back({Shown::Timed, text, milliseconds});
     }
+    // Answered from `inputs`: a text confirms, nullopt cancels; with the queue empty the preset
+    // text is confirmed unchanged.
+    std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value) override
+    {
+        shown.push_back({Shown::Input, prompt, 0, caption, value});
+        if (inputs.empty())
+            return value;
+        const std::optional<QString> a = inputs.front();
+        inputs.pop_front();
+        return a;
+    }
 
     QStringList texts() const
     {
@@ -45,6 +59,7 @@ public:
 
     std::vector<Shown> shown;
     std::deque<bool> answers;
+    std::deque<std::optional<QString>> inputs;
 };
 
 } // namespace zelvio::test
