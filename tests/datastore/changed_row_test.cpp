@@ -107,6 +107,12 @@ TEST_F(ChangedRowTest, HandWrittenUpdateChecksTheRowCountToo)
     Dataset &f = *second->mqFirma;
     f.open();
     ASSERT_EQ(f.recordCount(), 1);
+    // Saved without a change: the row is found although nothing in it changes (found rows, not
+    // changed rows, are counted), so this is no conflict.
+    f.edit();
+    f.post();
+    EXPECT_TRUE(secondPrompter.shown.empty());
+
     f.edit();
     db().exec(QStringLiteral("update firma_bilgileri set FIRMA_ADI = 'BAŞKA ADI'"));
     f.setValue(QStringLiteral("TELEFON"), QStringLiteral("0212 000 00 00"));
