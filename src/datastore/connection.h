@@ -64,6 +64,8 @@ public:
 
     // The literal SQL text of a value (strings escaped for this connection).
     QString literal(const QVariant &value) const;
+    // The statement with its markers replaced. A value no statement may carry (NaN, infinity)
+    // throws DbError(invalidValueError); query and exec report it through the error handler instead.
     QString bind(const QString &sql, const Params &params) const;
 
     // Reports a failure the data layer found itself through the same path as a server error (the
