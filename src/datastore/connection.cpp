@@ -135,12 +135,6 @@ QVariant convert(int type, const char *data, unsigned long length)
     }
 }
 
-// Thrown by literal() for a value no statement may carry; the statement turns it into a reported
-// error before anything is sent.
-struct UnbindableValue {
-    QString message;
-};
-
 bool isFixedPoint(int type)
 {
     return type == qMetaTypeId<Money>() || type == qMetaTypeId<Quantity>() || type == qMetaTypeId<Rate>();
@@ -312,7 +306,7 @@ QString Connection::literal(const QVariant &value) const
         // that produced them must not be saved.
         const double d = value.toDouble();
         if (!std::isfinite(d))
-            throw UnbindableValue{invalidNumberText()};
+            throw DbError(invalidValueError, invalidNumberText());
         return QString::number(d, 'g', 17);
     }
     // A date box left empty gives an invalid date: that is "no date", not the text ''.
@@ -349,19 +343,16 @@ QString Connection::literal(const QVariant &value) const
 
 QString Connection::bind(const QString &sql, const Params &params) const
 {
-    try {
-        return bindParameters(sql, params, [this](const QVariant &v) { return literal(v); });
-    } catch (const UnbindableValue &bad) {
-        throw DbError(invalidValueError, bad.message);
-    }
+    return bindParameters(sql, params, [this](const QVariant &v) { return literal(v); });
 }
 
 QString Connection::bindChecked(const QString &sql, const Params &params)
 {
     try {
-        return bindParameters(sql, params, [this](const QVariant &v) { return literal(v); });
-    } catch (const UnbindableValue &bad) {
-        reportError(invalidValueError, bad.message, sql);
+        return bind(sql, params);
+    } catch (const DbError &bad) {
+        // Nothing was sent; the caller hears of it like of a server error.
+        reportError(bad.number(), bad.message(), sql);
     }
 }
 

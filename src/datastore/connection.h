@@ -62,10 +62,10 @@ public:
     // First column of the first row, or a null value.
     QVariant scalar(const QString &sql, const Params &params = {});
 
-    // The literal SQL text of a value (strings escaped for this connection).
+    // The literal SQL text of a value (strings escaped for this connection), and the statement with
+    // its markers replaced. A value no statement may carry (NaN, infinity) throws
+    // DbError(invalidValueError); query and exec report it through the error handler instead.
     QString literal(const QVariant &value) const;
-    // The statement with its markers replaced. A value no statement may carry (NaN, infinity)
-    // throws DbError(invalidValueError); query and exec report it through the error handler instead.
     QString bind(const QString &sql, const Params &params) const;
 
     // Reports a failure the data layer found itself through the same path as a server error (the
