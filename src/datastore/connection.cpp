@@ -1,18 +1,42 @@
 #include "datastore/connection.h"
 #include "datastore/embedded_server.h"
 #include "datastore/errors.h"
+#include "util/fixed_point.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QTime>
+#include <cmath>
 #include <mysql.h>
 
 namespace zelvio::datastore {
 
 namespace {
 
-QMetaType::Type typeOf(const MYSQL_FIELD &f)
+using util::Money;
+using util::Quantity;
+using util::Rate;
+
+// Lost connections and a deadlock end the whole transaction on the server; the session status says
+// so too, but a lost session no longer reports one.
+bool endsTransaction(int number)
+{
+    switch (number) {
+    case 1213: // deadlock: InnoDB rolled the transaction back
+    case 1927: // connection killed
+    case 2006: // server gone away
+    case 2013: // lost connection during a query
+    case 2055: // lost connection at a reading stage
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The type of the values read from a column. DECIMAL columns are read exactly, by the places the
+// column declares: amounts, quantities and rates each have their own type.
+int typeOf(const MYSQL_FIELD &f)
 {
     switch (f.type) {
     case MYSQL_TYPE_TINY:
@@ -25,6 +49,18 @@ QMetaType::Type typeOf(const MYSQL_FIELD &f)
         return QMetaType::LongLong;
     case MYSQL_TYPE_DECIMAL:
     case MYSQL_TYPE_NEWDECIMAL:
+        switch (f.decimals) {
+        case 0:
+            return QMetaType::LongLong;
+        case Quantity::decimals:
+            return qMetaTypeId<Quantity>();
+        case Rate::decimals:
+            return qMetaTypeId<Rate>();
+        default:
+            // 1, 2 and 4 places fit Money exactly; more (an average, a product of two columns) are
+            // rounded to Money's places by its rule.
+            return qMetaTypeId<Money>();
+        }
     case MYSQL_TYPE_FLOAT:
     case MYSQL_TYPE_DOUBLE:
         return QMetaType::Double;
@@ -48,16 +84,35 @@ QMetaType::Type typeOf(const MYSQL_FIELD &f)
     }
 }
 
-QVariant convert(QMetaType::Type type, const char *data, unsigned long length)
+template <typename T>
+QVariant exactOrDouble(const QByteArray &bytes)
+{
+    // Beyond the 64-bit range of the fixed-point types (a DECIMAL(65) sum) the value is still shown,
+    // as a double, rather than refused.
+    if (const auto v = T::tryParseDb(QString::fromLatin1(bytes)))
+        return QVariant::fromValue(*v);
+    return bytes.toDouble();
+}
+
+QVariant convert(int type, const char *data, unsigned long length)
 {
     if (!data)
         return QVariant();
     const QByteArray bytes = QByteArray::fromRawData(data, qsizetype(length));
+    if (type == qMetaTypeId<Money>())
+        return exactOrDouble<Money>(bytes);
+    if (type == qMetaTypeId<Quantity>())
+        return exactOrDouble<Quantity>(bytes);
+    if (type == qMetaTypeId<Rate>())
+        return exactOrDouble<Rate>(bytes);
     switch (type) {
     case QMetaType::Int:
         return bytes.toInt();
-    case QMetaType::LongLong:
-        return bytes.toLongLong();
+    case QMetaType::LongLong: {
+        bool ok = false;
+        const qlonglong n = bytes.toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant(bytes.toDouble());
+    }
     case QMetaType::Double:
         return bytes.toDouble();
     case QMetaType::QDate: {
@@ -80,6 +135,11 @@ QVariant convert(QMetaType::Type type, const char *data, unsigned long length)
     }
 }
 
+bool isFixedPoint(int type)
+{
+    return type == qMetaTypeId<Money>() || type == qMetaTypeId<Quantity>() || type == qMetaTypeId<Rate>();
+}
+
 } // namespace
 
 int ResultSet::fieldIndex(const QString &name) const
@@ -91,13 +151,18 @@ int ResultSet::fieldIndex(const QString &name) const
     return -1;
 }
 
-Connection::Connection() = default;
+Connection::Connection()
+{
+    // Reading DECIMAL columns hands out Money, Quantity and Rate values; their conversions to double
+    // and text keep older callers working.
+    util::registerFixedPointTypes();
+}
 
 Connection::~Connection() { close(); }
 
 bool Connection::open(const ConnectionSettings &settings)
 {
-    close();
+    close(); // a new session never continues a transaction of the old one (close() marks it broken)
     m_settings = settings;
     m_openError.clear();
     // An empty name opens a session on the server alone (the installer creates the database).
@@ -173,6 +238,10 @@ bool Connection::open(const ConnectionSettings &settings)
 
 void Connection::close()
 {
+    // Scopes still open lose their transaction with the session; they unwind without a word to the
+    // server and their commit fails.
+    if (m_depth > 0)
+        m_broken = true;
     if (m_mysql) {
         mysql_close(m_mysql);
         m_mysql = nullptr;
@@ -192,16 +261,35 @@ void Connection::fail(const QString &sql)
 {
     const int number = int(mysql_errno(m_mysql));
     const QString message = QString::fromUtf8(mysql_error(m_mysql));
+    noteTransactionState(number);
     // The server stops a multi-statement execution at its first error, so nothing is left to drain.
+    reportError(number, message, sql);
+}
+
+void Connection::reportError(int number, const QString &message, const QString &sql)
+{
     if (m_errorHandler)
         m_errorHandler(number, message, sql);
     throw DbError(number, message);
+}
+
+void Connection::noteTransactionState(int errorNumber)
+{
+    if (m_depth == 0 || m_broken)
+        return;
+    // The session status is the server's own word; the error numbers cover a session that is gone
+    // and cannot report one.
+    const bool serverInTransaction = m_mysql && (m_mysql->server_status & SERVER_STATUS_IN_TRANS) != 0;
+    if (endsTransaction(errorNumber) || !serverInTransaction)
+        m_broken = true;
 }
 
 QString Connection::literal(const QVariant &value) const
 {
     if (!value.isValid() || value.isNull())
         return QStringLiteral("NULL");
+    if (isFixedPoint(value.typeId()))
+        return value.toString(); // the exact database text, e.g. -0.0001
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -213,13 +301,26 @@ QString Connection::literal(const QVariant &value) const
     case QMetaType::UShort:
         return value.toString();
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::Float: {
+        // "nan" and "inf" would reach the server as column names or be stored as 0; a computation
+        // that produced them must not be saved.
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            throw DbError(invalidValueError, invalidNumberText());
+        return QString::number(d, 'g', 17);
+    }
+    // A date box left empty gives an invalid date: that is "no date", not the text ''.
     case QMetaType::QDate:
+        if (!value.toDate().isValid())
+            return QStringLiteral("NULL");
         return QLatin1Char('\'') + value.toDate().toString(Qt::ISODate) + QLatin1Char('\'');
     case QMetaType::QTime:
+        if (!value.toTime().isValid())
+            return QStringLiteral("NULL");
         return QLatin1Char('\'') + value.toTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\'');
     case QMetaType::QDateTime:
+        if (!value.toDateTime().isValid())
+            return QStringLiteral("NULL");
         return QLatin1Char('\'') + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
@@ -245,19 +346,33 @@ QString Connection::bind(const QString &sql, const Params &params) const
     return bindParameters(sql, params, [this](const QVariant &v) { return literal(v); });
 }
 
+QString Connection::bindChecked(const QString &sql, const Params &params)
+{
+    try {
+        return bind(sql, params);
+    } catch (const DbError &bad) {
+        // Nothing was sent; the caller hears of it like of a server error.
+        reportError(bad.number(), bad.message(), sql);
+    }
+}
+
 void Connection::run(const QString &boundSql)
 {
     ensureOpen(boundSql);
+    if (m_broken)
+        reportError(transactionEndedError, transactionEndedText(), boundSql);
     if (m_log)
         m_log(boundSql);
     const QByteArray bytes = boundSql.toUtf8();
     if (mysql_real_query(m_mysql, bytes.constData(), (unsigned long)bytes.size()) != 0)
         fail(boundSql);
+    // A statement that commits by itself (DDL, a hand-written COMMIT) ends the open transaction.
+    noteTransactionState(0);
 }
 
 ResultSet Connection::query(const QString &sql, const Params &params)
 {
-    const QString bound = bind(sql, params);
+    const QString bound = bindChecked(sql, params);
     run(bound);
     ResultSet rs;
     MYSQL_RES *res = mysql_store_result(m_mysql);
@@ -273,7 +388,8 @@ ResultSet Connection::query(const QString &sql, const Params &params)
             fi.name = QString::fromUtf8(fs[i].name);
             fi.table = QString::fromUtf8(fs[i].org_table);
             fi.column = QString::fromUtf8(fs[i].org_name);
-            fi.type = typeOf(fs[i]);
+            fi.type = QMetaType::Type(typeOf(fs[i]));
+            fi.decimals = int(fs[i].decimals);
             fi.autoIncrement = (fs[i].flags & AUTO_INCREMENT_FLAG) != 0;
             fi.primaryKey = (fs[i].flags & PRI_KEY_FLAG) != 0;
             fi.notNull = (fs[i].flags & NOT_NULL_FLAG) != 0;
@@ -304,7 +420,7 @@ ResultSet Connection::query(const QString &sql, const Params &params)
 
 ExecResult Connection::exec(const QString &sql, const Params &params)
 {
-    const QString bound = bind(sql, params);
+    const QString bound = bindChecked(sql, params);
     run(bound);
     ExecResult er;
     if (MYSQL_RES *r = mysql_store_result(m_mysql))
@@ -330,8 +446,126 @@ QVariant Connection::scalar(const QString &sql, const Params &params)
     return rs.rows.front().front();
 }
 
-void Connection::begin() { exec(QStringLiteral("START TRANSACTION")); }
-void Connection::commit() { exec(QStringLiteral("COMMIT")); }
-void Connection::rollback() { exec(QStringLiteral("ROLLBACK")); }
+QString Connection::savepointName(int level) const { return QStringLiteral("zelvio_scope_%1").arg(level); }
+
+void Connection::begin()
+{
+    if (m_depth == 0) {
+        m_broken = false;
+        exec(QStringLiteral("START TRANSACTION"));
+    } else {
+        // exec refuses when the transaction is broken: a savepoint outside a transaction means nothing.
+        exec(QStringLiteral("SAVEPOINT ") + savepointName(m_depth + 1));
+    }
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth <= 0)
+        throw UsageError("commit without an open transaction");
+    if (m_broken)
+        reportError(transactionEndedError, transactionEndedText());
+    if (m_depth > 1) {
+        exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_depth));
+        --m_depth;
+        return;
+    }
+    exec(QStringLiteral("COMMIT"));
+    transactionClosed();
+}
+
+void Connection::rollback()
+{
+    if (m_depth <= 0)
+        throw UsageError("rollback without an open transaction");
+    // The count goes down first: whatever the server answers, this scope is over.
+    const int level = m_depth--;
+    if (m_broken) {
+        // The savepoints went with the transaction. At the outermost scope a plain ROLLBACK makes
+        // sure nothing is left open, whatever ended the transaction; its failure (the session is
+        // gone) has nothing more to tell.
+        if (m_depth == 0) {
+            rollbackQuietly();
+            transactionClosed();
+        }
+        return;
+    }
+    if (level > 1) {
+        try {
+            exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(level));
+        } catch (...) {
+            // The inner work could not be undone: the outer scope must not commit it.
+            m_broken = true;
+            throw;
+        }
+        return;
+    }
+    try {
+        exec(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        transactionClosed();
+        throw;
+    }
+    transactionClosed();
+}
+
+void Connection::rollbackQuietly()
+{
+    if (!m_mysql)
+        return;
+    if (m_log)
+        m_log(QStringLiteral("ROLLBACK"));
+    if (mysql_real_query(m_mysql, "ROLLBACK", 8) == 0) {
+        if (MYSQL_RES *r = mysql_store_result(m_mysql))
+            mysql_free_result(r);
+    }
+}
+
+void Connection::transactionClosed()
+{
+    m_depth = 0;
+    m_broken = false;
+    if (m_transactionEnded)
+        m_transactionEnded();
+}
+
+Transaction::Transaction(Connection &c) : m_c(c)
+{
+    m_c.begin();
+    m_level = m_c.m_depth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        // Normally this scope is the innermost; one left open inside it (only possible with scopes
+        // on the heap) is ended first so that the count stays true.
+        while (m_c.m_depth >= m_level)
+            m_c.rollback();
+    } catch (...) {
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        throw UsageError("transaction scope already ended");
+    if (m_c.m_depth != m_level)
+        throw UsageError("transaction scope committed while an inner scope is still open");
+    m_c.commit();
+    m_done = true;
+}
+
+void Transaction::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    while (m_c.m_depth >= m_level)
+        m_c.rollback();
+}
 
 } // namespace zelvio::datastore

@@ -16,11 +16,24 @@ namespace zelvio::datastore {
 //
 // Errors: when an error handler is set, it is called with the server's number and message and is
 // expected to throw (the data module shows the Turkish text and throws SilentAbort); without one, a
-// DbError is thrown.
+// DbError is thrown. Errors that the data layer finds itself (a value that cannot be bound, a row
+// changed by another till, a transaction the server ended) take the same path, so callers handle
+// every database failure alike.
+//
+// Values: DECIMAL columns come back exact, by the places the column declares: none as qlonglong, 3 as
+// util::Quantity, 5 as util::Rate, 1, 2 or 4 as util::Money, more (computed averages and products) as
+// Money rounded by its rule; FLOAT and DOUBLE stay double. Fixed-point values are bound as their
+// exact text; a NaN or infinite double is refused rather than sent; an empty date binds as NULL.
+//
+// Transactions: only through `Transaction` scopes, which nest (see there). The connection counts the
+// open scopes so that the innermost one knows whether it is a savepoint, and so that callers can ask
+// whether work is in flight (a box must not be shown then; a lost statement may be retried only
+// outside one).
 class Connection {
 public:
     using ErrorHandler = std::function<void(int number, const QString &message, const QString &sql)>;
     using StatementLog = std::function<void(const QString &sql)>;
+    using TransactionEnded = std::function<void()>;
 
     Connection();
     ~Connection();
@@ -36,6 +49,9 @@ public:
 
     void setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
     void setStatementLog(StatementLog log) { m_log = std::move(log); }
+    // Called each time the outermost transaction scope has ended (committed or rolled back), when no
+    // transaction is open any more: the data module shows the messages it held back meanwhile.
+    void setTransactionEndedHandler(TransactionEnded handler) { m_transactionEnded = std::move(handler); }
 
     // A select (or anything returning rows); the whole result is read.
     ResultSet query(const QString &sql, const Params &params = {});
@@ -46,51 +62,78 @@ public:
     // First column of the first row, or a null value.
     QVariant scalar(const QString &sql, const Params &params = {});
 
-    // The literal SQL text of a value (strings escaped for this connection).
+    // The literal SQL text of a value (strings escaped for this connection), and the statement with
+    // its markers replaced. A value no statement may carry (NaN, infinity) throws
+    // DbError(invalidValueError); query and exec report it through the error handler instead.
     QString literal(const QVariant &value) const;
     QString bind(const QString &sql, const Params &params) const;
 
-    void begin();
-    void commit();
-    void rollback();
+    // Reports a failure the data layer found itself through the same path as a server error (the
+    // error handler, else DbError). Numbers are those of errors.h.
+    [[noreturn]] void reportError(int number, const QString &message, const QString &sql = {});
+
+    // Open transaction scopes: 0 outside a transaction, 1 inside the outermost, 2 and more inside
+    // savepoints.
+    int transactionDepth() const { return m_depth; }
+    bool inTransaction() const { return m_depth > 0; }
+    // True when the server ended the open transaction on its own (a deadlock rolls the whole
+    // transaction back, a lost connection takes it with it, a statement that commits implicitly
+    // ends it). The scopes still count as open, but every further statement and every commit fails
+    // with transactionEndedError until the outermost scope has ended: nothing is committed by
+    // accident in autocommit mode and no caller believes its work was saved.
+    bool transactionBroken() const { return m_broken; }
 
     MYSQL *handle() const { return m_mysql; }
 
 private:
+    friend class Transaction;
+    // The scope operations behind Transaction: the outermost scope is START TRANSACTION / COMMIT /
+    // ROLLBACK, an inner one SAVEPOINT / RELEASE SAVEPOINT / ROLLBACK TO SAVEPOINT.
+    void begin();
+    void commit();
+    void rollback();
+    void transactionClosed();
+    void rollbackQuietly();
+    QString savepointName(int level) const;
+
     void run(const QString &boundSql);
+    QString bindChecked(const QString &sql, const Params &params);
     [[noreturn]] void fail(const QString &sql);
     void ensureOpen(const QString &sql);
+    void noteTransactionState(int errorNumber);
 
     MYSQL *m_mysql = nullptr;
     ConnectionSettings m_settings;
     QString m_openError;
     ErrorHandler m_errorHandler;
     StatementLog m_log;
+    TransactionEnded m_transactionEnded;
+    int m_depth = 0;
+    bool m_broken = false;
 };
 
-// Rolls back unless committed: `Transaction t(db); …; t.commit();`
+// The one way to make work all or nothing: `Transaction t(db); …; t.commit();` rolls back unless
+// committed. Scopes nest, so a helper that opens its own scope composes with its caller: the
+// outermost scope is the real transaction, an inner one a savepoint. Committing an inner scope keeps
+// its work only as part of the outer one (an outer rollback still removes it); rolling it back, or
+// leaving it by an exception, undoes its work alone and leaves the outer scope usable.
+//
+// Scopes end in the reverse order of their opening (they are stack objects). When the server has
+// ended the whole transaction (see Connection::transactionBroken), the outer commit throws instead of
+// committing nothing silently.
 class Transaction {
 public:
-    explicit Transaction(Connection &c) : m_c(c) { m_c.begin(); }
-    ~Transaction()
-    {
-        if (!m_done) {
-            try {
-                m_c.rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void commit()
-    {
-        m_c.commit();
-        m_done = true;
-    }
+    explicit Transaction(Connection &c);
+    ~Transaction();
+    void commit();
+    // Ends the scope now, undoing its work (the destructor does the same when it was not ended).
+    void rollback();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
 private:
     Connection &m_c;
+    int m_level;
     bool m_done = false;
 };
 

@@ -1,12 +1,91 @@
 #include "datastore/dataset.h"
 #include "datastore/errors.h"
 #include "datastore/sql_text.h"
+#include "util/errors.h"
+#include "util/fixed_point.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <stdexcept>
 
 namespace zelvio::datastore {
 
 namespace {
 
+using util::Money;
+using util::Quantity;
+using util::Rate;
+
 const QString oldPrefix = QStringLiteral("OLD_");
+
+bool isFixedPoint(int type)
+{
+    return type == qMetaTypeId<Money>() || type == qMetaTypeId<Quantity>() || type == qMetaTypeId<Rate>();
+}
+
+// NULL, or a date box left empty: both are stored as NULL.
+bool isNoValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
+// `v` as a value of the fixed-point type `type`, or nothing when it is not a number of that range.
+template <typename T>
+std::optional<QVariant> asFixed(const QVariant &v)
+{
+    try {
+        return QVariant::fromValue(T::fromVariant(v));
+    } catch (const util::ConversionError &) {
+    } catch (const std::overflow_error &) {
+    }
+    return std::nullopt;
+}
+
+std::optional<QVariant> asFixed(int type, const QVariant &v)
+{
+    if (type == qMetaTypeId<Money>())
+        return asFixed<Money>(v);
+    if (type == qMetaTypeId<Quantity>())
+        return asFixed<Quantity>(v);
+    if (type == qMetaTypeId<Rate>())
+        return asFixed<Rate>(v);
+    return std::nullopt;
+}
+
+// Whether two values of one column are the same value, whatever types the caller handed in: the
+// edit buffer may hold a double or an int where the column reads Money, or an empty date for NULL.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool aNone = isNoValue(a);
+    const bool bNone = isNoValue(b);
+    if (aNone || bNone)
+        return aNone == bNone;
+    if (a.typeId() == b.typeId())
+        return a == b;
+    const QVariant &fixed = isFixedPoint(a.typeId()) ? a : b;
+    const QVariant &other = &fixed == &a ? b : a;
+    if (isFixedPoint(fixed.typeId())) {
+        // Compared at the column's own places; texts are left to the server, so never equal here.
+        if (other.typeId() == QMetaType::QString)
+            return false;
+        const auto converted = asFixed(fixed.typeId(), other);
+        return converted && converted->toString() == fixed.toString();
+    }
+    return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+}
 
 } // namespace
 
@@ -180,7 +259,7 @@ bool Dataset::locate(const QString &field, const QVariant &value, Qt::CaseSensit
     const bool text = value.typeId() == QMetaType::QString;
     for (int row = 0; row < recordCount(); ++row) {
         const QVariant &v = m_rs.rows[size_t(row)][size_t(i)];
-        const bool hit = text ? v.toString().compare(value.toString(), cs) == 0 : v == value;
+        const bool hit = text ? v.toString().compare(value.toString(), cs) == 0 : sameValue(v, value);
         if (hit) {
             if (isEditing())
                 post();
@@ -239,6 +318,13 @@ void Dataset::setValue(const QString &field, const QVariant &value)
     // An empty text in a number or date field means "no value".
     if (f.type != QMetaType::QString && v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
         v = QVariant();
+    // A number handed to an amount, quantity or rate column is kept exactly as the column holds it
+    // (a double through its 15 digits), so the buffer compares and binds like the values read.
+    // Texts are left for the server to read.
+    if (isFixedPoint(f.type) && !v.isNull() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray) {
+        if (const auto exact = asFixed(f.type, v))
+            v = *exact;
+    }
     m_buffer[size_t(i)] = v;
 }
 
@@ -305,13 +391,33 @@ QString Dataset::derivedInsert(const Row &values) const
                                                                      markers.join(QStringLiteral(", ")));
 }
 
-QString Dataset::derivedUpdate() const
+QStringList Dataset::changedColumns() const
 {
+    QStringList changed;
+    for (const QString &col : tableColumns()) {
+        const size_t i = size_t(fieldIndex(col));
+        if (!sameValue(m_buffer[i], m_old[i]))
+            changed << col;
+    }
+    return changed;
+}
+
+QString Dataset::derivedUpdate(const QStringList &changed) const
+{
+    // Only what the user changed is written, so columns kept by others meanwhile (the stock the
+    // triggers move on every sale) are left as they are now. Each written column must still hold
+    // the value it was read with: otherwise another till changed it and the row is not touched.
     QStringList sets, where;
-    for (const QString &col : tableColumns())
+    for (const QString &col : changed)
         sets << QStringLiteral("`%1` = :%1").arg(col);
     for (const QString &k : m_keys)
         where << QStringLiteral("`%1` = :OLD_%1").arg(k);
+    for (const QString &col : changed) {
+        // A FLOAT column does not give back the double it was compared with; it is written unguarded.
+        const QMetaType::Type type = m_rs.fields[size_t(fieldIndex(col))].type;
+        if (!m_keys.contains(col, Qt::CaseInsensitive) && type != QMetaType::Double)
+            where << QStringLiteral("`%1` <=> :OLD_%1").arg(col);
+    }
     return QStringLiteral("UPDATE `%1` SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")),
                                                             where.join(QStringLiteral(" AND ")));
 }
@@ -361,6 +467,22 @@ void Dataset::readBack(int row, quint64 insertId)
         r = fresh.rows.front();
 }
 
+void Dataset::expectOneRow(const ExecResult &result, const char *what)
+{
+    // The session counts the rows a statement found, not only those it changed, so a row saved with
+    // the values it already had still counts as one.
+    if (result.affectedRows == 1)
+        return;
+    if (result.affectedRows > 1)
+        throw UsageError(std::string(what) + " of dataset " + objectName().toStdString() + " reached "
+                         + std::to_string(result.affectedRows) + " rows: its key is not unique");
+    // Nothing was written. The user's edit is dropped and the list shows what the database holds now;
+    // then the message goes the way of every database error.
+    cancel();
+    refresh();
+    m_c.reportError(rowChangedError, rowChangedText());
+}
+
 void Dataset::post()
 {
     if (!isEditing())
@@ -387,8 +509,13 @@ void Dataset::post()
 
     if (m_updateSql.isEmpty() && m_table.isEmpty())
         throw UsageError("dataset " + objectName().toStdString() + " cannot update");
-    const QString sql = m_updateSql.isEmpty() ? derivedUpdate() : m_updateSql;
-    m_c.exec(sql, rowParams(m_buffer, m_old));
+    if (m_updateSql.isEmpty()) {
+        const QStringList changed = changedColumns();
+        if (!changed.isEmpty())
+            expectOneRow(m_c.exec(derivedUpdate(changed), rowParams(m_buffer, m_old)), "update");
+    } else {
+        expectOneRow(m_c.exec(m_updateSql, rowParams(m_buffer, m_old)), "update");
+    }
     m_rs.rows[size_t(m_cur)] = m_buffer;
     m_buffer.clear();
     m_old.clear();
@@ -412,7 +539,7 @@ void Dataset::remove()
     if (m_deleteSql.isEmpty() && m_table.isEmpty())
         throw UsageError("dataset " + objectName().toStdString() + " cannot delete");
     const Row &r = m_rs.rows[size_t(m_cur)];
-    m_c.exec(m_deleteSql.isEmpty() ? derivedDelete() : m_deleteSql, rowParams(r, r));
+    expectOneRow(m_c.exec(m_deleteSql.isEmpty() ? derivedDelete() : m_deleteSql, rowParams(r, r)), "delete");
     const int removed = m_cur;
     m_rs.rows.erase(m_rs.rows.begin() + removed);
     Q_EMIT rowRemoved(removed);

@@ -10,10 +10,17 @@ namespace zelvio::datastore {
 
 // A query with a current row that windows browse and edit: open, move, append / edit / post / cancel /
 // delete. Rows are read whole into memory (the program's lists are shop-sized). Editing statements
-// are either derived from a table and its key (all columns of that table; computed columns are left
-// out) or given as texts in which ":FIELD" is the row's new value and ":OLD_FIELD" its value before
-// the edit. After a post the saved row is read back through the dataset's own select, so computed
-// columns and server defaults show what the database holds.
+// are either derived from a table and its key (computed columns are left out) or given as texts in
+// which ":FIELD" is the row's new value and ":OLD_FIELD" its value before the edit. After a post the
+// saved row is read back through the dataset's own select, so computed columns and server defaults
+// show what the database holds.
+//
+// Several tills edit one database, so an edit must not undo what another till wrote since the row
+// was read. A derived update writes only the columns the user changed, and only while each of them
+// still holds the value it was read with; an update or delete that finds no row (changed or deleted
+// elsewhere; hand-written texts included) writes nothing, drops the edit, refreshes the dataset and
+// reports rowChangedError through the connection's error handler like any database error. An insert
+// writes every column it has.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -89,7 +96,9 @@ Q_SIGNALS:
 private:
     Params rowParams(const Row &values, const Row &old) const;
     QString derivedInsert(const Row &values) const;
-    QString derivedUpdate() const;
+    QStringList changedColumns() const;
+    QString derivedUpdate(const QStringList &changed) const;
+    void expectOneRow(const ExecResult &result, const char *what);
     QString derivedDelete() const;
     QStringList tableColumns() const;
     void readBack(int row, quint64 insertId);

@@ -16,12 +16,6 @@ namespace {
 // Keeps the in-memory server log from growing without end on a till that runs for months.
 constexpr int maxLogLines = 2000;
 
-double roundTo2(double v)
-{
-    // The small nudge keeps values such as 1.005 (stored as 1.00499…) rounding the way people expect.
-    return std::round(v * 100.0 + (v >= 0 ? 1e-7 : -1e-7)) / 100.0;
-}
-
 } // namespace
 
 const QString TDM::urunlerSql = QStringLiteral("select * from urunler");
@@ -47,7 +41,7 @@ TDM::TDM(Prompter &prompter, QObject *parent)
       pdtT(QStringLiteral("pdtT"),
            {{QStringLiteral("pdtTID"), QMetaType::Int, 0},
             {QStringLiteral("pdtTBarkod"), QMetaType::QString, 20},
-            {QStringLiteral("pdtTSayilan"), QMetaType::Double, 0}}),
+            {QStringLiteral("pdtTSayilan"), QMetaType::Type(qMetaTypeId<util::Quantity>()), 0}}),
       m_prompter(prompter)
 {
     setObjectName(QStringLiteral("DM"));
@@ -112,7 +106,10 @@ TDM::TDM(Prompter &prompter, QObject *parent)
 
     mqFis = make(QStringLiteral("mqFis"), fisSql);
     mqFis->setTable(QStringLiteral("islem"), {QStringLiteral("ISLEM_ID")}, {QStringLiteral("ISLEM_MARKA")});
-    mqFis->beforePost.push_back([this](Dataset &fis) { mqFisBeforePost(fis); });
+    mqFis->beforePost.push_back([this](Dataset &fis) {
+        if (const auto product = FisProduct::read(MyCon, fis.value(QStringLiteral("ISLEM_URUNREF"))))
+            mqFisBeforePost(fis, *product);
+    });
 
     mqUrunHar = make(QStringLiteral("mqUrunHar"), QStringLiteral("select * from islem"));
 
@@ -120,6 +117,7 @@ TDM::TDM(Prompter &prompter, QObject *parent)
         Q_UNUSED(sql);
         MyConError(number, message, sql);
     });
+    MyCon.setTransactionEndedHandler([this] { showHeldMessages(); });
 }
 
 TDM::~TDM() { close(); }
@@ -143,14 +141,32 @@ void TDM::MyConError(int number, const QString &message, const QString &sql)
     m_lastKey = t.lastKey;
     MyConLogError(QString::number(number) + QStringLiteral(" | ") + message.trimmed()
                   + (sql.isEmpty() ? QString() : QStringLiteral(" | ") + sql));
-    if (t.programEnds) {
-        m_prompter.timedMessage(t.shown, 30000);
+    const HeldMessage shown{t.shown, t.programEnds};
+    if (MyCon.inTransaction())
+        m_held.push_back(shown);
+    else
+        show(shown);
+    throw SilentAbort();
+}
+
+void TDM::show(const HeldMessage &message)
+{
+    if (message.programEnds) {
+        m_prompter.timedMessage(message.text, 30000);
         if (exitRoutine)
             exitRoutine();
     } else {
-        m_prompter.errorMessage(t.shown);
+        m_prompter.errorMessage(message.text);
     }
-    throw SilentAbort();
+}
+
+void TDM::showHeldMessages()
+{
+    // Taken out first: a box may run an event loop in which new work fails and holds back more.
+    std::vector<HeldMessage> held;
+    held.swap(m_held);
+    for (const HeldMessage &m : held)
+        show(m);
 }
 
 void TDM::MyConLog(const QString &text)
@@ -175,18 +191,30 @@ double TDM::dortislem(double Sayi1, const QString &operant, double Sayi2)
     return 0;
 }
 
-void TDM::mqFisBeforePost(Dataset &fis)
+std::optional<FisProduct> FisProduct::read(Connection &connection, const QVariant &productId)
 {
-    if (!GetSQL->isOpen() || GetSQL->isEmpty() || !GetSQL->hasField(QStringLiteral("URUN_KDV")))
-        return;
-    fis.setValue(QStringLiteral("ISLEM_ALISFIYAT"), GetSQL->value(QStringLiteral("URUN_ALISFIYAT")));
-    const int kdv = GetSQL->value(QStringLiteral("URUN_KDV")).toInt();
-    if (kdv <= 0) {
-        fis.setValue(QStringLiteral("ISLEM_KDVTUTAR"), 0.0);
+    if (productId.isNull())
+        return std::nullopt;
+    const ResultSet rs = connection.query(
+        QStringLiteral("select URUN_ALISFIYAT, URUN_KDV from urunler where URUN_ID = :ID"), {{QStringLiteral("ID"), productId}});
+    if (rs.rows.empty())
+        return std::nullopt;
+    const Row &r = rs.rows.front();
+    return FisProduct{util::Money::fromVariant(r[0]), r[1].toInt()};
+}
+
+void TDM::mqFisBeforePost(Dataset &fis, const FisProduct &product)
+{
+    fis.setValue(QStringLiteral("ISLEM_ALISFIYAT"), QVariant::fromValue(product.purchasePrice));
+    if (product.vatRate <= 0) {
+        fis.setValue(QStringLiteral("ISLEM_KDVTUTAR"), QVariant::fromValue(util::Money()));
         return;
     }
-    const double unitPrice = entryUnitPrice ? entryUnitPrice() : fis.value(QStringLiteral("ISLEM_BIRIMFIYAT")).toDouble();
-    fis.setValue(QStringLiteral("ISLEM_KDVTUTAR"), roundTo2(unitPrice * kdv / 100.0));
+    const util::Money unitPrice =
+        entryUnitPrice ? entryUnitPrice() : util::Money::fromVariant(fis.value(QStringLiteral("ISLEM_BIRIMFIYAT")));
+    // price × rate / 100 rounded once to two places: the hundredfold amount rounded to a whole
+    // number is exactly that, and dividing it by 100 is exact.
+    fis.setValue(QStringLiteral("ISLEM_KDVTUTAR"), QVariant::fromValue((unitPrice * product.vatRate).rounded(0).dividedBy(100)));
 }
 
 } // namespace zelvio::datastore

@@ -1,5 +1,8 @@
 #include "datastore/mem_table.h"
 #include "datastore/errors.h"
+#include "util/fixed_point.h"
+
+#include <cmath>
 
 namespace zelvio::datastore {
 
@@ -20,13 +23,24 @@ QVariant MemTable::fit(const MemField &f, const QVariant &v) const
 {
     if (v.isNull())
         return QVariant();
+    // Amounts stay exact: a fixed-point field converts to its own places, and a double field keeps a
+    // fixed-point value as it came rather than passing it through a double.
+    if (f.type == qMetaTypeId<util::Money>())
+        return QVariant::fromValue(util::Money::fromVariant(v));
+    if (f.type == qMetaTypeId<util::Quantity>())
+        return QVariant::fromValue(util::Quantity::fromVariant(v));
+    if (f.type == qMetaTypeId<util::Rate>())
+        return QVariant::fromValue(util::Rate::fromVariant(v));
+    const int given = v.typeId();
+    const bool givenFixed = given == qMetaTypeId<util::Money>() || given == qMetaTypeId<util::Quantity>()
+                            || given == qMetaTypeId<util::Rate>();
     switch (f.type) {
     case QMetaType::Int:
-        return v.toInt();
+        return givenFixed ? int(std::lround(v.toDouble())) : v.toInt();
     case QMetaType::LongLong:
-        return v.toLongLong();
+        return givenFixed ? qlonglong(std::llround(v.toDouble())) : v.toLongLong();
     case QMetaType::Double:
-        return v.toDouble();
+        return givenFixed ? v : QVariant(v.toDouble());
     default: {
         const QString s = v.toString();
         return f.width > 0 && s.size() > f.width ? s.left(f.width) : s;

@@ -8,12 +8,15 @@ namespace zelvio::datastore {
 
 struct MemField {
     QString name;
+    // QMetaType::Int, LongLong, Double, QString, or qMetaTypeId<util::Money/Quantity/Rate>() for exact
+    // numbers (values are converted to the field's places; a text must be a display text).
     QMetaType::Type type = QMetaType::QString;
     int width = 0; // characters a text field holds; 0 = no limit
 };
 
 // A small table that lives only in memory (the receipt lines being printed, an inventory count).
-// Texts longer than their field are cut, as the printed forms expect fixed widths.
+// Texts longer than their field are cut, as the printed forms expect fixed widths. A value that does
+// not fit a number field's type throws util::ConversionError.
 class MemTable {
 public:
     MemTable(const QString &name, std::vector<MemField> fields);

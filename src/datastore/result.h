@@ -11,7 +11,10 @@ struct FieldInfo {
     QString name;      // as the select names it
     QString table;     // original table ("" for computed columns)
     QString column;    // original column name
+    // The type of the values: DECIMAL columns give qMetaTypeId<util::Money>() (or Quantity, Rate,
+    // LongLong by their places, see Connection), the other kinds their QMetaType.
     QMetaType::Type type = QMetaType::QString;
+    int decimals = 0;  // places the server declares for the column
     bool autoIncrement = false;
     bool primaryKey = false;
     bool notNull = false;

@@ -1,5 +1,6 @@
 #include "ui/column_format.h"
 
+#include "util/fixed_point.h"
 #include "util/number_text.h"
 #include "util/regional_format.h"
 
@@ -19,6 +20,9 @@ ColumnFormat resolveFormat(ColumnFormat format, QMetaType::Type type)
 {
     if (format != ColumnFormat::Auto)
         return format;
+    // DECIMAL columns: shown as they were when they were read as doubles.
+    if (type == qMetaTypeId<util::Money>() || type == qMetaTypeId<util::Quantity>() || type == qMetaTypeId<util::Rate>())
+        return ColumnFormat::Quantity;
     switch (type) {
     case QMetaType::Int:
     case QMetaType::LongLong:

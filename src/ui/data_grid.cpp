@@ -9,6 +9,7 @@
 #include "ui/grid_layout_file.h"
 #include "ui/grid_view.h"
 #include "util/errors.h"
+#include "util/fixed_point.h"
 #include "util/number_text.h"
 
 #include <QHeaderView>
@@ -253,6 +254,9 @@ double DataGrid::cellNumber(int viewRow, int column) const
     const QVariant value = m_datasetModel ? index.data(DatasetModel::ValueRole) : index.data(Qt::EditRole);
     if (value.isNull() || !value.isValid())
         return 0.0;
+    if (value.typeId() == qMetaTypeId<util::Money>() || value.typeId() == qMetaTypeId<util::Quantity>()
+        || value.typeId() == qMetaTypeId<util::Rate>())
+        return value.toDouble();
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:

@@ -2,6 +2,7 @@
 
 #include "util/date_text.h"
 #include "util/errors.h"
+#include "util/fixed_point.h"
 #include "util/number_text.h"
 #include "util/regional_format.h"
 #include "util/variant_numbers.h"
@@ -49,6 +50,11 @@ QDateTime readDateTime(const QString &text)
     return QDateTime(date, time);
 }
 
+bool isFixedPointType(int type)
+{
+    return type == qMetaTypeId<util::Money>() || type == qMetaTypeId<util::Quantity>() || type == qMetaTypeId<util::Rate>();
+}
+
 } // namespace
 
 QString fieldText(const QVariant &value)
@@ -56,6 +62,8 @@ QString fieldText(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return QString();
     const util::RegionalFormat &regional = util::RegionalFormat::program();
+    if (isFixedPointType(value.typeId()))
+        return util::generalForm(value.toDouble());
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -81,6 +89,9 @@ QVariant fieldValueFromText(QMetaType::Type type, const QString &text)
         return text.toUtf8();
     if (text.trimmed().isEmpty())
         return QVariant();
+    // The dataset keeps a number handed to an amount column exactly at the column's places.
+    if (isFixedPointType(type))
+        return util::StripThousandSep(text);
     switch (type) {
     case QMetaType::Int:
         return util::VarToInt(text);

@@ -1,6 +1,7 @@
 #include "util/variant_numbers.h"
 
 #include "util/errors.h"
+#include "util/fixed_point.h"
 #include "util/number_text.h"
 
 #include <cmath>
@@ -18,7 +19,11 @@ bool isText(const QVariant &v)
 
 bool isNumber(const QVariant &v)
 {
-    switch (v.metaType().id()) {
+    // Amounts, quantities and rates read from the database.
+    const int type = v.metaType().id();
+    if (type == qMetaTypeId<Money>() || type == qMetaTypeId<Quantity>() || type == qMetaTypeId<Rate>())
+        return true;
+    switch (type) {
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:

@@ -1,5 +1,6 @@
 #include "db_test.h"
 #include "datastore/errors.h"
+#include "util/fixed_point.h"
 
 #include <QSignalSpy>
 
@@ -103,11 +104,13 @@ TEST_F(DatasetTest, MissingNotNullColumnAndTwoColumnKeyMessages)
                                               "Mükerrer değer 'PRIMARY' = 'A/2'"));
 }
 
-TEST_F(DatasetTest, LedgerRowCarriesComputedColumnsAndFillsPriceAndVat)
+TEST_F(DatasetTest, LedgerRowCarriesComputedColumnsAndFillsPriceAndVatFromItsOwnProduct)
 {
     const int p = addProduct(QStringLiteral("L1"), QStringLiteral("Peynir"), 100, 0, 10);
+    // Whatever a shared query last loaded is not the row's product.
+    const int elsewhere = addProduct(QStringLiteral("L2"), QStringLiteral("Başka"), 400, 0, 1);
     dm->GetSQL->setSql(QStringLiteral("select * from urunler where URUN_ID = :ID"));
-    dm->GetSQL->params().set(QStringLiteral("ID"), p);
+    dm->GetSQL->params().set(QStringLiteral("ID"), elsewhere);
     dm->GetSQL->open();
 
     Dataset &f = *dm->mqFis;
@@ -122,19 +125,54 @@ TEST_F(DatasetTest, LedgerRowCarriesComputedColumnsAndFillsPriceAndVat)
     f.post();
 
     EXPECT_EQ(f.value(QStringLiteral("URUN_TANIM")).toString(), QStringLiteral("Peynir"));
-    EXPECT_DOUBLE_EQ(f.value(QStringLiteral("TUTAR")).toDouble(), -66.66);
-    EXPECT_DOUBLE_EQ(f.value(QStringLiteral("ISLEM_ALISFIYAT")).toDouble(), 50);
-    EXPECT_DOUBLE_EQ(f.value(QStringLiteral("ISLEM_KDVTUTAR")).toDouble(), 3.33);
+    EXPECT_EQ(f.value(QStringLiteral("TUTAR")).toString(), QStringLiteral("-66.66"));
+    EXPECT_EQ(f.value(QStringLiteral("ISLEM_ALISFIYAT")).toString(), QStringLiteral("50"));
+    EXPECT_EQ(f.value(QStringLiteral("ISLEM_KDVTUTAR")).toString(), QStringLiteral("3.33"));
     EXPECT_TRUE(f.value(QStringLiteral("ISLEM_MARKA")).isNull());
     EXPECT_DOUBLE_EQ(stockOf(p), 2);
 
     // A VAT rate of 0 gives a VAT amount of 0 whatever the price.
     db().exec(QStringLiteral("update urunler set URUN_KDV = 0"));
-    dm->GetSQL->refresh();
     f.edit();
     f.setValue(QStringLiteral("ISLEM_BIRIMFIYAT"), 999);
     f.post();
-    EXPECT_DOUBLE_EQ(f.value(QStringLiteral("ISLEM_KDVTUTAR")).toDouble(), 0);
+    EXPECT_EQ(f.value(QStringLiteral("ISLEM_KDVTUTAR")).toString(), QStringLiteral("0"));
+}
+
+TEST_F(DatasetTest, LedgerVatIsThePriceTimesTheRateRoundedOnceToTwoPlaces)
+{
+    using zelvio::util::Money;
+    struct Case {
+        const char *unitPrice;
+        int rate;
+        const char *vat;
+    } cases[] = {
+        {"33.33", 10, "3.33"},
+        {"0.05", 10, "0.01"},   // 0,005: halves away from zero
+        {"0.0495", 10, "0"},    // 0,00495 rounds once to 0,00 (not 0,0050 and then 0,01)
+        {"1.005", 100, "1.01"},
+        {"-10.05", 10, "-1.01"},
+        {"999", 0, "0"},
+        {"999", -5, "0"},
+    };
+    Dataset &f = *dm->mqFis;
+    f.open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.unitPrice) + " x " + std::to_string(c.rate));
+        f.append();
+        f.setValue(QStringLiteral("ISLEM_BIRIMFIYAT"), QVariant::fromValue(Money::parseDb(QString::fromLatin1(c.unitPrice))));
+        dm->mqFisBeforePost(f, FisProduct{Money::parseDb(u"12.5"), c.rate});
+        EXPECT_EQ(f.value(QStringLiteral("ISLEM_ALISFIYAT")).value<Money>(), Money::parseDb(u"12.5"));
+        EXPECT_EQ(f.value(QStringLiteral("ISLEM_KDVTUTAR")).toString(), QString::fromLatin1(c.vat));
+        f.cancel();
+    }
+    // The entry window's own price wins over the row's.
+    dm->entryUnitPrice = [] { return Money::fromInt(200); };
+    f.append();
+    f.setValue(QStringLiteral("ISLEM_BIRIMFIYAT"), 1);
+    dm->mqFisBeforePost(f, FisProduct{Money(), 18});
+    EXPECT_EQ(f.value(QStringLiteral("ISLEM_KDVTUTAR")).toString(), QStringLiteral("36"));
+    f.cancel();
 }
 
 TEST_F(DatasetTest, UserCardStoresThePasswordHashAndAddressesByOldName)

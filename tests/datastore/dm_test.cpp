@@ -54,7 +54,9 @@ TEST_F(DbTest, ServerErrorIsShownOnceAndLoggedAndTheSessionGoesOn)
 
     // A failure in the middle of a script leaves the session usable.
     EXPECT_THROW(db().execScript(QStringLiteral("select 1; select * from yok; select 2;")), SilentAbort);
+    EXPECT_TRUE(prompter.last().contains(QStringLiteral(".yok'"))) << prompter.last().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select 5")).toInt(), 5);
+    EXPECT_EQ(prompter.shown.size(), 3u);
 }
 
 TEST_F(DbTest, FatalErrorsUseTheTimedBoxAndEndTheProgram)
@@ -69,6 +71,9 @@ TEST_F(DbTest, FatalErrorsUseTheTimedBoxAndEndTheProgram)
     dm->MyCon.close();
     EXPECT_THROW(dm->MyCon.exec(QStringLiteral("select 1")), SilentAbort);
     EXPECT_EQ(exitCalls, 2);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].kind, zelvio::test::ScriptedPrompter::Shown::Timed);
+    EXPECT_TRUE(prompter.last().contains(QStringLiteral("(2006)")));
 }
 
 TEST_F(DbTest, PermissionQueryGivesEveryNodeWithTheUsersStates)

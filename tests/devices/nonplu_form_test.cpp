@@ -291,6 +291,7 @@ TEST_F(NonPluFormTest, DeleteAsksAndDeletesOnlyOnYes)
     EXPECT_EQ(form->NPLU_NO->currentText(), QStringLiteral("27"));
 
     // With the last row gone the panel is empty and there is nothing left to edit or delete.
+    prompter.answers = {true};
     form->btnSil->click();
     EXPECT_EQ(definitionCount(), 0);
     EXPECT_EQ(form->NPLU_NO->currentIndex(), -1);
@@ -298,6 +299,7 @@ TEST_F(NonPluFormTest, DeleteAsksAndDeletesOnlyOnYes)
     EXPECT_EQ(form->NPLU_FMTURU->currentIndex(), -1);
     EXPECT_FALSE(form->btnDuzelt->isEnabled());
     EXPECT_FALSE(form->btnSil->isEnabled());
+    EXPECT_EQ(prompter.shown.size(), 3u); // one question per click
 }
 
 TEST_F(NonPluFormTest, ClosingTheWindowDropsAnOpenEdit)

@@ -32,12 +32,16 @@ TEST(PostKeyPress, KeysArriveWhenTheEventLoopRunsAsIfTyped)
 
 TEST(PostKeyPress, TargetGoneBeforeDeliveryIsHarmless)
 {
+    QLineEdit survivor;
+    QSignalSpy enter(&survivor, &QLineEdit::returnPressed);
     auto *entry = new QLineEdit;
     postEnter(entry);
+    postEnter(&survivor);
     delete entry; // Qt drops events posted to a deleted object
-    QApplication::processEvents();
     postEnter(nullptr);
-    SUCCEED();
+    QApplication::processEvents();
+    // The keys meant for the others still arrive, once each.
+    EXPECT_EQ(enter.count(), 1);
 }
 
 } // namespace

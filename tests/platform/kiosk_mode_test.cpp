@@ -82,8 +82,11 @@ TEST(KioskMode, WindowDestroyedFirstIsHarmless)
     kiosk.restore();
     kiosk.minimise();
     kiosk.leave();
+    // It goes on keeping its setting without a window to apply it to.
     kiosk.setEnabled(false);
-    SUCCEED();
+    EXPECT_FALSE(kiosk.isEnabled());
+    kiosk.setEnabled(true);
+    EXPECT_TRUE(kiosk.isEnabled());
 }
 
 } // namespace

@@ -3,43 +3,91 @@
 #include "util/prompter.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace zelvio::test {
 
-// Records every box the code under test would show; questions are answered from a queue
-// (Yes when the queue is empty, so a test that forgets to script an answer still moves on).
+// Records every box the code under test would show and answers questions from a queue.
+//
+// A question without a scripted answer fails the test (it is answered No, the harmless answer): a
+// test must say what the user answers. A box shown while a transaction is open fails the test too,
+// unless the test sets `allowBoxInTransaction` (the program never lets a box hold a transaction
+// open); the fixture says how to see that through `transactionOpen`.
+//
+// A test "sees" the boxes by reading them (shown, texts(), last()); boxes it never looked at are
+// reported by unexpectedBoxes(), which the database fixture checks when the test ends.
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
         enum Kind { Error, Normal, Question, Timed, Input } kind;
         QString text; // the prompt for Input
         int milliseconds = 0;
+        bool inTransaction = false; // a transaction was open on the connection when the box appeared
         QString caption; // Input only
         QString value;   // Input only: the text typed in beforehand
     };
 
-    void errorMessage(const QString &text) override { shown.push_back({Shown::Error, text}); }
-    void normalMessage(const QString &text) override { shown.push_back({Shown::Normal, text}); }
+    // The boxes in order. Reading them counts as having seen them.
+    class ShownBoxes {
+    public:
+        bool empty() const
+        {
+            markSeen();
+            return m_boxes.empty();
+        }
+        size_t size() const
+        {
+            markSeen();
+            return m_boxes.size();
+        }
+        const Shown &operator[](size_t i) const
+        {
+            markSeen();
+            return m_boxes.at(i);
+        }
+        const Shown &back() const
+        {
+            markSeen();
+            return m_boxes.back();
+        }
+        std::vector<Shown>::const_iterator begin() const
+        {
+            markSeen();
+            return m_boxes.cbegin();
+        }
+        std::vector<Shown>::const_iterator end() const { return m_boxes.cend(); }
+
+    private:
+        friend class ScriptedPrompter;
+        void markSeen() const { m_seen = m_boxes.size(); }
+        std::vector<Shown> m_boxes;
+        mutable size_t m_seen = 0;
+    };
+
+    void errorMessage(const QString &text) override { record(Shown::Error, text); }
+    void normalMessage(const QString &text) override { record(Shown::Normal, text); }
     bool question(const QString &text) override
     {
-        shown.push_back({Shown::Question, text});
-        if (answers.empty())
-            return true;
+        record(Shown::Question, text);
+        if (answers.empty()) {
+            ADD_FAILURE() << "question without a scripted answer: " << text.toStdString();
+            return false;
+        }
         const bool a = answers.front();
         answers.pop_front();
         return a;
     }
-    void timedMessage(const QString &text, int milliseconds) override
-    {
-        shown.push_back({Shown::Timed, text, milliseconds});
-    }
+    void timedMessage(const QString &text, int milliseconds) override { record(Shown::Timed, text, milliseconds); }
     // Answered from `inputs`: a text confirms, nullopt cancels; with the queue empty the preset
     // text is confirmed unchanged.
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value) override
     {
-        shown.push_back({Shown::Input, prompt, 0, caption, value});
+        record(Shown::Input, prompt, 0, caption, value);
         if (inputs.empty())
             return value;
         const std::optional<QString> a = inputs.front();
@@ -55,11 +103,37 @@ public:
         return out;
     }
     QString last() const { return shown.empty() ? QString() : shown.back().text; }
-    void clear() { shown.clear(); }
+    // Forgets the boxes so far (they count as seen).
+    void clear()
+    {
+        shown.m_boxes.clear();
+        shown.m_seen = 0;
+    }
+    // The texts of the boxes no one has looked at since they appeared.
+    QStringList unexpectedBoxes() const
+    {
+        QStringList out;
+        for (size_t i = shown.m_seen; i < shown.m_boxes.size(); ++i)
+            out << shown.m_boxes[i].text;
+        return out;
+    }
 
-    std::vector<Shown> shown;
+    ShownBoxes shown;
     std::deque<bool> answers;
     std::deque<std::optional<QString>> inputs;
+    // Set by the fixture that owns the connection: whether a transaction is open right now.
+    std::function<bool()> transactionOpen;
+    bool allowBoxInTransaction = false;
+
+private:
+    void record(Shown::Kind kind, const QString &text, int milliseconds = 0, const QString &caption = {},
+                const QString &value = {})
+    {
+        const bool open = transactionOpen && transactionOpen();
+        if (open && !allowBoxInTransaction)
+            ADD_FAILURE() << "box shown while a transaction is open: " << text.toStdString();
+        shown.m_boxes.push_back({kind, text, milliseconds, open, caption, value});
+    }
 };
 
 } // namespace zelvio::test

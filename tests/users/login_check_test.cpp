@@ -99,6 +99,7 @@ TEST_F(LoginCheckTest, ValuesThatLookLikeSqlAreOnlyValues)
     EXPECT_FALSE(check.tryLogin(QStringLiteral("velko' or '1'='1"), QStringLiteral("') or ('1'='1")));
     EXPECT_FALSE(check.tryLogin(QStringLiteral("x"), QStringLiteral("') or 1=1 -- ")));
     EXPECT_EQ(check.failures(), 2);
+    EXPECT_EQ(prompter.texts(), QStringList(2, QStringLiteral("Kullanıcı adı veya parola hatalı girildi.")));
 }
 
 } // namespace

@@ -23,6 +23,7 @@ TEST_F(UserRecordsTest, WhatIsTypedOnTheCardLogsIn)
     EXPECT_TRUE(check.tryLogin(QStringLiteral("hülya"), QStringLiteral("gizli şifre")));
     EXPECT_TRUE(check.tryLogin(QStringLiteral("HÜLYA"), QStringLiteral("GİZLİ ŞİFRE")));
     EXPECT_FALSE(check.tryLogin(QStringLiteral("hülya"), QStringLiteral("GIZLI ŞIFRE")));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Kullanıcı adı veya parola hatalı girildi.")});
 }
 
 TEST_F(UserRecordsTest, DeletingAUserRemovesItsPermissionRowsFirstAndOnlyItsOwn)
@@ -67,6 +68,9 @@ TEST_F(UserRecordsTest, AFailedSaveChangesNothing)
 
     EXPECT_TRUE(users.isEditing());
     EXPECT_EQ(dm->lastErrorNumber(), 1062);
+    // Shown once the save's transaction was rolled back.
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_FALSE(prompter.shown[0].inTransaction);
     EXPECT_EQ(rowsOf(QStringLiteral("ALİ")), 1);
     EXPECT_EQ(rowsOf(QStringLiteral("VELİ")), 0);
 }

@@ -57,15 +57,45 @@ void DbTest::SetUp()
 
     dm = std::make_unique<datastore::TDM>(prompter);
     dm->exitRoutine = [this] { ++exitCalls; };
+    prompter.transactionOpen = [this] { return dm && dm->MyCon.inTransaction(); };
+    ASSERT_TRUE(dm->open(sessionSettings())) << dm->MyCon.lastOpenError().toStdString();
+}
+
+datastore::ConnectionSettings DbTest::sessionSettings() const
+{
+    datastore::ConnectionSettings s = datastore::ConnectionSettings::forProgramFolder(testServerBaseDir());
     s.database = databaseName;
-    ASSERT_TRUE(dm->open(s)) << dm->MyCon.lastOpenError().toStdString();
+    return s;
+}
+
+datastore::TDM &DbTest::openSecondSession()
+{
+    second = std::make_unique<datastore::TDM>(secondPrompter);
+    second->exitRoutine = [this] { ++exitCalls; };
+    secondPrompter.transactionOpen = [this] { return second && second->MyCon.inTransaction(); };
+    if (!second->open(sessionSettings()))
+        ADD_FAILURE() << "second session: " << second->MyCon.lastOpenError().toStdString();
+    return *second;
+}
+
+void DbTest::checkSession(const char *name, datastore::TDM *session, const ScriptedPrompter &p)
+{
+    if (session && session->MyCon.inTransaction())
+        ADD_FAILURE() << name << ": the test ended with a transaction still open";
+    const QStringList unseen = p.unexpectedBoxes();
+    if (!unseen.isEmpty())
+        ADD_FAILURE() << name << ": boxes the test did not look at: " << unseen.join(QStringLiteral(" | ")).toStdString();
 }
 
 void DbTest::TearDown()
 {
-    if (dm) {
-        dm->close();
-        dm.reset();
+    checkSession("session", dm.get(), prompter);
+    checkSession("second session", second.get(), secondPrompter);
+    for (auto *session : {&second, &dm}) {
+        if (*session) {
+            (*session)->close();
+            session->reset();
+        }
     }
     datastore::ConnectionSettings s = datastore::ConnectionSettings::forProgramFolder(testServerBaseDir());
     s.database.clear();

@@ -16,6 +16,10 @@ void ensureTestServer();
 
 // Each test gets a fresh database built from the program's own schema, and a data module on it
 // whose prompts are recorded and whose "end the program" is only noted.
+//
+// A test fails when it ends with a transaction still open, or with a box it never looked at (read
+// prompter.shown, texts() or last() to say the box was expected; see ScriptedPrompter). A box shown
+// while a transaction is open fails it at once.
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -27,11 +31,20 @@ protected:
     int addProduct(const QString &barcode, const QString &name = QStringLiteral("ÜRÜN"), double price = 10.0,
                    double stock = 0.0, int kdv = 20);
     double stockOf(int productId);
+    // A second data module on this test's database, as another till would have; its boxes go to
+    // secondPrompter. Checked like the first when the test ends.
+    datastore::TDM &openSecondSession();
 
     QString databaseName;
     ScriptedPrompter prompter;
     std::unique_ptr<datastore::TDM> dm;
+    ScriptedPrompter secondPrompter;
+    std::unique_ptr<datastore::TDM> second;
     int exitCalls = 0;
+
+private:
+    datastore::ConnectionSettings sessionSettings() const;
+    void checkSession(const char *name, datastore::TDM *session, const ScriptedPrompter &p);
 };
 
 } // namespace zelvio::test
