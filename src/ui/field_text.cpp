@@ -56,6 +56,10 @@ QString fieldText(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return QString();
     const util::RegionalFormat &regional = util::RegionalFormat::program();
+    if (value.metaType() == QMetaType::fromType<util::Rate>())
+        return util::generalForm(value.value<util::Rate>());
+    if (util::isFixedPoint(value))
+        return util::generalForm(util::Money::fromVariant(value));
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -81,6 +85,12 @@ QVariant fieldValueFromText(QMetaType::Type type, const QString &text)
         return text.toUtf8();
     if (text.trimmed().isEmpty())
         return QVariant();
+    if (type == QMetaType::fromType<util::Money>().id())
+        return QVariant::fromValue(util::Money::parseDisplay(text));
+    if (type == QMetaType::fromType<util::Quantity>().id())
+        return QVariant::fromValue(util::Quantity::parseDisplay(text));
+    if (type == QMetaType::fromType<util::Rate>().id())
+        return QVariant::fromValue(util::Rate::parseDisplay(text));
     switch (type) {
     case QMetaType::Int:
         return util::VarToInt(text);
@@ -106,6 +116,8 @@ QVariant fieldValueFromText(QMetaType::Type type, const QString &text)
 
 QVariant fieldValueFromNumber(QMetaType::Type type, double value)
 {
+    if (util::isFixedPointType(type))
+        return fieldValueFromMoney(type, util::Money::fromDouble(value));
     switch (type) {
     case QMetaType::Int:
         return int(std::lround(value));
@@ -118,10 +130,30 @@ QVariant fieldValueFromNumber(QMetaType::Type type, double value)
     }
 }
 
+QVariant fieldValueFromMoney(QMetaType::Type type, util::Money value)
+{
+    if (type == QMetaType::fromType<util::Quantity>().id())
+        return QVariant::fromValue(util::Quantity::from(value));
+    if (type == QMetaType::fromType<util::Rate>().id())
+        return QVariant::fromValue(util::Rate::from(value));
+    switch (type) {
+    case QMetaType::Int:
+        return int(value.rounded(0).units() / util::Money::scale);
+    case QMetaType::LongLong:
+        return qlonglong(value.rounded(0).units() / util::Money::scale);
+    case QMetaType::QString:
+        return util::generalForm(value);
+    default:
+        return QVariant::fromValue(value);
+    }
+}
+
 bool fieldIsTrue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return false;
+    if (util::isFixedPoint(value))
+        return !util::Money::fromVariant(value).isZero();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool();
