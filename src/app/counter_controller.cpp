@@ -77,10 +77,12 @@ CounterController::CounterController(TKavrena_Form &form, datastore::TDM &dm, co
     if (auto *enter = m_form.NumPanel->findChild<QPushButton *>(QStringLiteral("NumEnter")))
         connect(enter, &QPushButton::clicked, this, &CounterController::enterPressed);
 
+    // The boxes hold their value rounded to the two decimals they show; read through its 15 digits
+    // that is the typed number exactly.
     connect(m_form.sIskonto, &QDoubleSpinBox::editingFinished, this,
-            [this] { m_basket.discountAmountEntered(m_form.sIskonto->value()); });
+            [this] { m_basket.discountAmountEntered(util::Money::fromDouble(m_form.sIskonto->value())); });
     connect(m_form.sIskontoOran, &QDoubleSpinBox::editingFinished, this,
-            [this] { m_basket.discountRateEntered(m_form.sIskontoOran->value()); });
+            [this] { m_basket.discountRateEntered(util::Rate::fromDouble(m_form.sIskontoOran->value())); });
     showTotals();
 }
 
@@ -135,7 +137,7 @@ void CounterController::showTotals()
 {
     m_form.kTopLabel->setText(m_basket.kTopLabel().isEmpty() ? QStringLiteral("0,00") : m_basket.kTopLabel());
     m_form.eGToplam->setText(m_form.kTopLabel->text());
-    m_form.eIndirim->setText(QLocale().toString(m_basket.eIndirim(), 'f', 2));
+    m_form.eIndirim->setText(m_basket.eIndirim().toDisplay(2));
     m_form.lUsd->setText(m_basket.lUsd());
     m_form.lEuro->setText(m_basket.lEuro());
     m_form.lSterlin->setText(m_basket.lSterlin());
@@ -144,9 +146,9 @@ void CounterController::showTotals()
     m_form.adetLabel->setText(l.adetLabel);
     m_form.bFiyatLabel->setText(l.bFiyatLabel);
     if (!m_form.sIskonto->hasFocus())
-        m_form.sIskonto->setValue(m_basket.sIskonto());
+        m_form.sIskonto->setValue(m_basket.sIskonto().toDouble());
     if (!m_form.sIskontoOran->hasFocus())
-        m_form.sIskontoOran->setValue(m_basket.sIskontoOran());
+        m_form.sIskontoOran->setValue(m_basket.sIskontoOran().toDouble());
 }
 
 void CounterController::SatisTemizle()
