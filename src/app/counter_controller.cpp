@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
+#include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +20,23 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace zelvio::app {
+
+namespace {
+
+// Columns that show amounts: they get the room of the largest amount and shrink their font rather
+// than cut digits when the cashier narrows them.
+constexpr counter::BasketColumn kAmountColumns[] = {counter::BasketColumn::cBRFIYAT, counter::BasketColumn::cALISFIYAT,
+                                                      counter::BasketColumn::cTUTAR};
+constexpr int kColumnWidth = 110;
+
+bool isEnterKey(const QKeyEvent *key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+} // namespace
+
+const QString CounterController::kLargestAmountText = QStringLiteral("99.999.999,99");
 
 CounterController::CounterController(TKavrena_Form &form, datastore::TDM &dm, const settings::Settings &settings,
                                      Prompter &prompter, platform::SoundPlayer &sounds, const QString &programDir,
@@ -42,9 +60,9 @@ CounterController::CounterController(TKavrena_Form &form, datastore::TDM &dm, co
     // The product name takes the room; the number columns keep a readable fixed width.
     QHeaderView *header = m_form.Sepet->horizontalHeader();
     header->setStretchLastSection(false);
-    for (int c = 0; c < m_model.columnCount(); ++c)
-        header->resizeSection(c, 110);
+    sizeNumberColumns();
     header->setSectionResizeMode(counter::columnIndex(counter::BasketColumn::cURUNADI), QHeaderView::Stretch);
+    m_totalFitter = new ui::LabelTextFitter(m_form.kTopLabel);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::customContextMenuRequested, this,
             [this, header](const QPoint &at) { columnChooser().exec(header->mapToGlobal(at)); });
@@ -52,10 +70,12 @@ CounterController::CounterController(TKavrena_Form &form, datastore::TDM &dm, co
     connect(&m_form, &TKavrena_Form::purchasePriceColumnAllowedChanged, this, [this] { applyColumnVisibility(); });
     connect(&m_basket, &counter::Basket::displayChanged, this, &CounterController::showTotals);
     connect(&m_basket, &counter::Basket::currentLineChanged, this, [this](int row) {
-        if (row >= 0)
+        if (row >= 0) {
             m_form.Sepet->selectRow(row);
-        else
+            m_form.Sepet->scrollTo(m_model.index(row, counter::columnIndex(counter::BasketColumn::cURUNADI)));
+        } else {
             m_form.Sepet->clearSelection();
+        }
     });
     connect(m_form.Sepet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -77,17 +97,67 @@ CounterController::CounterController(TKavrena_Form &form, datastore::TDM &dm, co
     if (auto *enter = m_form.NumPanel->findChild<QPushButton *>(QStringLiteral("NumEnter")))
         connect(enter, &QPushButton::clicked, this, &CounterController::enterPressed);
 
-    connect(m_form.sIskonto, &QDoubleSpinBox::editingFinished, this,
-            [this] { m_basket.discountAmountEntered(m_form.sIskonto->value()); });
-    connect(m_form.sIskontoOran, &QDoubleSpinBox::editingFinished, this,
-            [this] { m_basket.discountRateEntered(m_form.sIskontoOran->value()); });
+    for (QDoubleSpinBox *box : {m_form.sIskonto, m_form.sIskontoOran}) {
+        box->installEventFilter(this);
+        connect(box, &QDoubleSpinBox::editingFinished, this, [this, box] { discountEntered(box); });
+    }
     showTotals();
 }
 
 CounterController::~CounterController()
 {
     m_form.eBarkod->removeEventFilter(this);
+    m_form.sIskonto->removeEventFilter(this);
+    m_form.sIskontoOran->removeEventFilter(this);
+    for (const counter::BasketColumn column : kAmountColumns)
+        m_form.Sepet->setItemDelegateForColumn(counter::columnIndex(column), nullptr);
     m_form.Sepet->setModel(nullptr);
+}
+
+void CounterController::sizeNumberColumns()
+{
+    QHeaderView *header = m_form.Sepet->horizontalHeader();
+    for (int c = 0; c < m_model.columnCount(); ++c)
+        header->resizeSection(c, kColumnWidth);
+    // The list's font comes from the window's style sheet.
+    m_form.Sepet->ensurePolished();
+    QStyleOptionViewItem cell;
+    cell.initFrom(m_form.Sepet);
+    cell.font = m_form.Sepet->font();
+    cell.rect = QRect(0, 0, kColumnWidth, 24);
+    const int margins = kColumnWidth - ui::FittingTextDelegate::textWidth(cell);
+    const int amountWidth = QFontMetrics(m_form.Sepet->font()).horizontalAdvance(kLargestAmountText) + margins + 2;
+    for (const counter::BasketColumn column : kAmountColumns) {
+        const int index = counter::columnIndex(column);
+        header->resizeSection(index, std::max(kColumnWidth, amountWidth));
+        m_form.Sepet->setItemDelegateForColumn(index, &m_numberDelegate);
+    }
+}
+
+void CounterController::discountEntered(QDoubleSpinBox *box)
+{
+    // The boxes hold their value rounded to the two decimals they show; read through its 15 digits
+    // that is the typed number exactly.
+    if (box == m_form.sIskonto)
+        m_basket.discountAmountEntered(util::Money::fromDouble(box->value()));
+    else
+        m_basket.discountRateEntered(util::Rate::fromDouble(box->value()));
+    m_discountEnter = nullptr;
+}
+
+bool CounterController::discountKey(QDoubleSpinBox *box, QKeyEvent *key)
+{
+    if (!isEnterKey(key))
+        return false;
+    // Enter applies the discount and hands the keyboard back to the entry field, so that the next
+    // scan lands there instead of overwriting the discount. Leaving the box applies it (as a click
+    // elsewhere does); if the focus cannot move, because the window is not active, it is applied here.
+    box->interpretText();
+    m_discountEnter = box;
+    m_form.eBarkod->setFocus();
+    if (m_discountEnter == box)
+        discountEntered(box);
+    return true;
 }
 
 bool CounterController::columnOffered(counter::BasketColumn column) const
@@ -134,8 +204,9 @@ QMenu &CounterController::columnChooser()
 void CounterController::showTotals()
 {
     m_form.kTopLabel->setText(m_basket.kTopLabel().isEmpty() ? QStringLiteral("0,00") : m_basket.kTopLabel());
+    m_totalFitter->refit();
     m_form.eGToplam->setText(m_form.kTopLabel->text());
-    m_form.eIndirim->setText(QLocale().toString(m_basket.eIndirim(), 'f', 2));
+    m_form.eIndirim->setText(m_basket.eIndirim().toDisplay(2));
     m_form.lUsd->setText(m_basket.lUsd());
     m_form.lEuro->setText(m_basket.lEuro());
     m_form.lSterlin->setText(m_basket.lSterlin());
@@ -144,9 +215,9 @@ void CounterController::showTotals()
     m_form.adetLabel->setText(l.adetLabel);
     m_form.bFiyatLabel->setText(l.bFiyatLabel);
     if (!m_form.sIskonto->hasFocus())
-        m_form.sIskonto->setValue(m_basket.sIskonto());
+        m_form.sIskonto->setValue(m_basket.sIskonto().toDouble());
     if (!m_form.sIskontoOran->hasFocus())
-        m_form.sIskontoOran->setValue(m_basket.sIskontoOran());
+        m_form.sIskontoOran->setValue(m_basket.sIskontoOran().toDouble());
 }
 
 void CounterController::SatisTemizle()
@@ -190,9 +261,24 @@ void CounterController::UrunResimGoster(const QString &uniGuid)
 
 bool CounterController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_form.eBarkod || event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_form.eBarkod && entryKey(key))
+            return true;
+        if ((watched == m_form.sIskonto || watched == m_form.sIskontoOran) &&
+            discountKey(static_cast<QDoubleSpinBox *>(watched), key))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CounterController::entryKey(QKeyEvent *key)
+{
+    // Lines a page key moves: as many as the list shows.
+    const auto page = [this] {
+        const int rowHeight = std::max(1, m_form.Sepet->verticalHeader()->defaultSectionSize());
+        return std::max(1, m_form.Sepet->viewport()->height() / rowHeight);
+    };
     switch (key->key()) {
     case Qt::Key_Escape:
         // With lines in the basket Esc belongs to cancelling the sale.
@@ -216,8 +302,21 @@ bool CounterController::eventFilter(QObject *watched, QEvent *event)
         m_entry->deleteKey();
         showTotals();
         return true;
+    // The cashier picks the line to delete without leaving the entry field.
+    case Qt::Key_Up:
+        m_basket.moveCurrentLine(-1);
+        return true;
+    case Qt::Key_Down:
+        m_basket.moveCurrentLine(1);
+        return true;
+    case Qt::Key_PageUp:
+        m_basket.moveCurrentLine(-page());
+        return true;
+    case Qt::Key_PageDown:
+        m_basket.moveCurrentLine(page());
+        return true;
     default:
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "counter/basket_table_model.h"
 #include "counter/counter_sounds.h"
 #include "counter/currency_rates.h"
+#include "ui/text_fit.h"
 
 #include <QMenu>
 #include <QObject>
@@ -27,6 +28,9 @@ namespace zelvio::counter {
 class TForm119;
 class TOzelEan_Giris;
 } // namespace zelvio::counter
+
+class QDoubleSpinBox;
+class QKeyEvent;
 
 namespace zelvio::app {
 
@@ -64,12 +68,20 @@ public:
     // Applies what the settings allow to the basket's columns (after a layout was restored, too).
     void applyColumnVisibility();
 
+    // The widest amount the counter is built to show; the total and the amount columns fit it.
+    static const QString kLargestAmountText;
+    const ui::FittingTextDelegate &numberDelegate() const { return m_numberDelegate; }
+
 private:
     void playEmbedded(const QString &resourceName) override;
     void playFile(const QString &fileName) override;
     void beep() override;
 
     void showTotals();
+    bool entryKey(QKeyEvent *key);
+    bool discountKey(QDoubleSpinBox *box, QKeyEvent *key);
+    void discountEntered(QDoubleSpinBox *box);
+    void sizeNumberColumns();
 
     TKavrena_Form &m_form;
     datastore::TDM &m_dm;
@@ -83,6 +95,11 @@ private:
     counter::TOzelEan_Giris *m_dialog = nullptr;
     counter::TForm119 *m_notice = nullptr;
     QMenu m_chooser;
+    ui::LabelTextFitter *m_totalFitter = nullptr;
+    ui::FittingTextDelegate m_numberDelegate;
+    // Enter in a discount box hands the focus back to the entry field; leaving the box applies the
+    // discount. Set while that hand-over runs, so the discount is applied exactly once.
+    QDoubleSpinBox *m_discountEnter = nullptr;
 };
 
 } // namespace zelvio::app

@@ -56,7 +56,7 @@ const char *counterStyle = R"(
 #LeftPanel { background: #1f2a36; }
 #LeftPanel QLabel { color: #e8eef4; }
 #LeftPanel QLabel#caption { color: #9fb3c8; font-size: 11pt; }
-#kTopLabel { background: #0b1117; color: #5dff7a; font-size: 40pt; font-weight: bold; padding: 6px 12px;
+#kTopLabel { background: #0b1117; color: #5dff7a; padding: 6px 12px;
              border: 2px solid #33465a; border-radius: 6px; }
 #eGToplam, #eIndirim { font-size: 13pt; font-weight: bold; }
 #AciklamaLabel { font-size: 13pt; font-weight: bold; color: #ffd966; }
@@ -266,6 +266,12 @@ QWidget *TKavrena_Form::buildLeftPanel()
     v->addLayout(totals);
 
     kTopLabel = valueLabel(QStringLiteral("kTopLabel"), LeftPanel);
+    // The size is set here rather than in the style sheet: a style sheet font would win over the
+    // smaller one the counter picks when a large total does not fit.
+    QFont big = kTopLabel->font();
+    big.setPointSize(kTopLabelPointSize);
+    big.setBold(true);
+    kTopLabel->setFont(big);
     kTopLabel->setText(QStringLiteral("0,00"));
     kTopLabel->setMinimumHeight(80);
     v->addWidget(kTopLabel);

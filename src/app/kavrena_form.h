@@ -49,6 +49,7 @@ public:
     QLabel *eGToplam = nullptr;          // "Genel Toplam :" value
     QLabel *eIndirim = nullptr;          // "İndirimler :" value
     QLabel *kTopLabel = nullptr;         // the big total
+    static constexpr int kTopLabelPointSize = 40; // its font, shrunk only when a total does not fit
     QLabel *AciklamaLabel = nullptr;     // product name of the last line touched
     QLabel *adetLabel = nullptr;         // its quantity and unit
     QLabel *bFiyatLabel = nullptr;       // amount of the last addition

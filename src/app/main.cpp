@@ -9,8 +9,10 @@
 int main(int argc, char **argv)
 {
     zelvio::app::ZelvioApplication app(argc, argv);
+    // No separate display name: Qt appends one to every window title on the desktop ("Zelvio v1.0.0.1
+    // — Zelvio"), and the windows already carry the program's name where it belongs. The application
+    // name stands in wherever a display name is asked for.
     app.setApplicationName(QStringLiteral("Zelvio"));
-    app.setApplicationDisplayName(QStringLiteral("Zelvio"));
     app.setOrganizationName(QStringLiteral("Velkotek"));
 
     // A second counter would fight the first over the database folder and the serial ports: it

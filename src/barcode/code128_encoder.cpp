@@ -32,38 +32,41 @@ bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 class SymbolWriter {
 public:
     SymbolWriter(int startValue, CodeSet set)
-        : sum_(startValue), set_(set)
+        : m_sum(startValue % CheckModulus), m_set(set)
     {
-        out_ += fontCharacter(startValue);
+        m_out += fontCharacter(startValue);
     }
 
     void switchTo(CodeSet set, int changeValue)
     {
-        if (set_ == set)
+        if (m_set == set)
             return;
         put(changeValue);
-        set_ = set;
+        m_set = set;
     }
 
+    // The check is the weighted sum modulo 103. Both the sum and the weight are kept reduced: the
+    // plain sum passes the range of an int after some 6,400 characters, and a label text has no
+    // length limit of its own.
     void put(int value)
     {
-        out_ += fontCharacter(value);
-        sum_ += value * weight_;
-        ++weight_;
+        m_out += fontCharacter(value);
+        m_sum = (m_sum + value * m_weight) % CheckModulus;
+        m_weight = (m_weight + 1) % CheckModulus;
     }
 
     QString finish()
     {
-        out_ += fontCharacter(sum_ % CheckModulus);
-        out_ += QChar(StopCharacter);
-        return out_;
+        m_out += fontCharacter(m_sum);
+        m_out += QChar(StopCharacter);
+        return m_out;
     }
 
 private:
-    QString out_;
-    int sum_;
-    int weight_ = 1;
-    CodeSet set_;
+    QString m_out;
+    int m_sum;
+    int m_weight = 1;
+    CodeSet m_set;
 };
 
 bool encodable(const QString &text)

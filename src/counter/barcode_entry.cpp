@@ -13,35 +13,35 @@ namespace zelvio::counter {
 
 BarcodeEntry::BarcodeEntry(datastore::Connection &connection, Basket &basket, const settings::FlagList &flags,
                            Prompter &prompter)
-    : connection_(connection), basket_(basket), flags_(flags), prompter_(prompter), lookup_(connection)
+    : m_connection(connection), m_basket(basket), m_flags(flags), m_prompter(prompter), m_lookup(connection)
 {
 }
 
 void BarcodeEntry::setScale(bool inUse, std::function<QString()> displayText)
 {
-    scaleInUse_ = inUse;
-    scaleText_ = std::move(displayText);
+    m_scaleInUse = inUse;
+    m_scaleText = std::move(displayText);
 }
 
 bool BarcodeEntry::multiplyKey(const QString &fieldText)
 {
-    ItemLabels labels = basket_.labels();
-    if (!applyQuantityPrefix(fieldText, pending_, labels))
+    ItemLabels labels = m_basket.labels();
+    if (!applyQuantityPrefix(fieldText, m_pending, labels))
         return false;
-    basket_.setLabels(labels);
+    m_basket.setLabels(labels);
     return true;
 }
 
 void BarcodeEntry::escapeKey()
 {
-    ItemLabels labels = basket_.labels();
-    cancelQuantityPrefix(pending_, labels);
-    basket_.setLabels(labels);
+    ItemLabels labels = m_basket.labels();
+    cancelQuantityPrefix(m_pending, labels);
+    m_basket.setLabels(labels);
 }
 
 void BarcodeEntry::deleteKey()
 {
-    basket_.removeCurrentLineFromEntry(pending_);
+    m_basket.removeCurrentLineFromEntry(m_pending);
 }
 
 EnterOutcome BarcodeEntry::enter(const QString &fieldText)
@@ -53,49 +53,49 @@ EnterOutcome BarcodeEntry::enter(const QString &fieldText)
 
     CodeResolutionInput input;
     input.text = fieldText;
-    input.pending = pending_;
-    input.setFlags(flags_);
-    input.scaleInUse = scaleInUse_;
-    if (scaleText_)
-        input.scaleText = scaleText_();
-    const devices::NonPluDecoder decoder(readNonPluDefinitions(connection_, codePrefix(fieldText)));
+    input.pending = m_pending;
+    input.setFlags(m_flags);
+    input.scaleInUse = m_scaleInUse;
+    if (m_scaleText)
+        input.scaleText = m_scaleText();
+    const devices::NonPluDecoder decoder(readNonPluDefinitions(m_connection, codePrefix(fieldText)));
     CodeResolution resolution = resolveCode(input, decoder);
 
     if (resolution.kind == ResolutionKind::Refused) {
-        if (sounds_)
-            sounds_->beep();
-        prompter_.errorMessage(resolution.message);
+        if (m_sounds)
+            m_sounds->beep();
+        m_prompter.errorMessage(resolution.message);
         outcome.kind = Kind::ScaleRefused;
         outcome.clearField = true;
         return outcome;
     }
     if (resolution.kind == ResolutionKind::AskQuantityOrPrice) {
-        double value = 0;
-        if (!dialog_ || !dialog_->ask(resolution.dialogCode, resolution.dialogPrice, resolution.dialogQuantity, &value)) {
+        util::Money value;
+        if (!m_dialog || !m_dialog->ask(resolution.dialogCode, resolution.dialogPrice, resolution.dialogQuantity, &value)) {
             outcome.kind = Kind::DialogCancelled;
             return outcome;
         }
         resolution = resolution.withDialogValue(value);
     }
-    resolution.applyTo(pending_);
+    resolution.applyTo(m_pending);
 
-    const LookupResult found = lookup_.find(resolution.key);
+    const LookupResult found = m_lookup.find(resolution.key);
     outcome.refreshPhoto = true;
     outcome.product = found.product;
 
     switch (found.status) {
     case LookupStatus::Passive:
-        prompter_.errorMessage(found.message);
+        m_prompter.errorMessage(found.message);
         outcome.kind = Kind::Passive;
         return outcome;
     case LookupStatus::NotFound: {
         ItemLabels labels;
         labels.AciklamaLabel = QString::fromUtf16(kNotFoundLabel);
-        basket_.setLabels(labels);
-        if (sounds_)
-            sounds_->playFile(QString::fromUtf16(kErrorSoundFile));
-        if (notice_)
-            notice_->show(fieldText, found.message);
+        m_basket.setLabels(labels);
+        if (m_sounds)
+            m_sounds->playFile(QString::fromUtf16(kErrorSoundFile));
+        if (m_notice)
+            m_notice->show(fieldText, found.message);
         outcome.kind = Kind::NotFound;
         outcome.clearField = true;
         return outcome;
@@ -104,9 +104,9 @@ EnterOutcome BarcodeEntry::enter(const QString &fieldText)
         break;
     }
 
-    pending_.BarkodFind = found.product.barcode;
-    const int line = basket_.findLine(pending_.BarkodFind);
-    switch (basket_.SepeteEkle(found.product, line, pending_)) {
+    m_pending.BarkodFind = found.product.barcode;
+    const int line = m_basket.findLine(m_pending.BarkodFind);
+    switch (m_basket.SepeteEkle(found.product, line, m_pending)) {
     case Basket::AddOutcome::Added:
         outcome.kind = Kind::Added;
         break;

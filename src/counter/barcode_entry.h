@@ -22,11 +22,12 @@ namespace zelvio::counter {
 class CounterSounds;
 
 // The quantity/price dialog for a weighed short code: shows the code and a value field (the price
-// when one is pending, else the quantity). True when confirmed, with the typed value.
+// when one is pending, else the quantity). True when confirmed, with the typed value (a quantity's
+// three places fit Money's four).
 class QuantityPriceDialog {
 public:
     virtual ~QuantityPriceDialog() = default;
-    virtual bool ask(const QString &code, double price, double quantity, double *value) = 0;
+    virtual bool ask(const QString &code, util::Money price, util::Quantity quantity, util::Money *value) = 0;
 };
 
 // The blocking notice for an unknown code.
@@ -62,14 +63,14 @@ public:
     BarcodeEntry(datastore::Connection &connection, Basket &basket, const settings::FlagList &flags,
                  Prompter &prompter);
 
-    void setSounds(CounterSounds *sounds) { sounds_ = sounds; }
-    void setQuantityPriceDialog(QuantityPriceDialog *dialog) { dialog_ = dialog; }
-    void setNotFoundNotice(NotFoundNotice *notice) { notice_ = notice; }
+    void setSounds(CounterSounds *sounds) { m_sounds = sounds; }
+    void setQuantityPriceDialog(QuantityPriceDialog *dialog) { m_dialog = dialog; }
+    void setNotFoundNotice(NotFoundNotice *notice) { m_notice = notice; }
     // Whether the scale is in use, and how to read its display at the moment of Enter.
     void setScale(bool inUse, std::function<QString()> displayText);
 
-    PendingEntry &pending() { return pending_; }
-    const PendingEntry &pending() const { return pending_; }
+    PendingEntry &pending() { return m_pending; }
+    const PendingEntry &pending() const { return m_pending; }
 
     // Multiply key; true when the field became the pending quantity (the window empties it).
     bool multiplyKey(const QString &fieldText);
@@ -78,20 +79,20 @@ public:
     EnterOutcome enter(const QString &fieldText);
 
     // Starts the next sale: basket and pending values.
-    void SatisTemizle() { basket_.SatisTemizle(pending_); }
+    void SatisTemizle() { m_basket.SatisTemizle(m_pending); }
 
 private:
-    datastore::Connection &connection_;
-    Basket &basket_;
-    const settings::FlagList &flags_;
-    Prompter &prompter_;
-    ProductLookup lookup_;
-    CounterSounds *sounds_ = nullptr;
-    QuantityPriceDialog *dialog_ = nullptr;
-    NotFoundNotice *notice_ = nullptr;
-    bool scaleInUse_ = false;
-    std::function<QString()> scaleText_;
-    PendingEntry pending_;
+    datastore::Connection &m_connection;
+    Basket &m_basket;
+    const settings::FlagList &m_flags;
+    Prompter &m_prompter;
+    ProductLookup m_lookup;
+    CounterSounds *m_sounds = nullptr;
+    QuantityPriceDialog *m_dialog = nullptr;
+    NotFoundNotice *m_notice = nullptr;
+    bool m_scaleInUse = false;
+    std::function<QString()> m_scaleText;
+    PendingEntry m_pending;
 };
 
 } // namespace zelvio::counter

@@ -9,14 +9,18 @@
 #include "util/number_text.h"
 #include "util/prompter.h"
 
-#include <cmath>
+#include <algorithm>
 #include <utility>
 
 namespace zelvio::counter {
 
 namespace {
 
-constexpr int kMoneyDecimals = 2;
+using util::Money;
+using util::Quantity;
+using util::Rate;
+
+constexpr int kKurus = 2;           // places of what the cashier sees and pays
 constexpr int kRateBoxDecimals = 5; // the currency window's boxes show five decimals
 constexpr qsizetype kNameLabelLength = 38;
 const QString kZeroMoney = QStringLiteral("0,00");
@@ -25,20 +29,30 @@ const QString kZeroMoney = QStringLiteral("0,00");
 // shelf must not let the till sell a whole unit, and cutting never lets a sale through that the
 // real stock could not cover by more than a fraction. (Weighed goods with stock below one are
 // therefore refused while the rule is on; the rule is meant for counted goods.)
-double wholeStock(double stock)
+Quantity wholeStock(Quantity stock)
 {
-    return std::trunc(stock) + 0.0;
+    return stock.truncated(0);
 }
 
-QString rateText(double rate)
+// The discount as a rate of its base, in per cent with two decimals, rounded once.
+Rate rateOf(Money amount, Money base)
 {
-    return std::isfinite(rate) ? util::RoundToNearestStr(rate, kRateBoxDecimals) : QString();
+    return Rate::from(amount * 100).dividedBy(base, kKurus);
+}
+
+// A rate of 0 (or a nonsense negative one typed into the currency window) has no meaningful
+// equivalent; an empty label says so instead of an infinite or negative amount.
+QString currencyText(Money total, Rate rate)
+{
+    if (rate <= Rate())
+        return QString();
+    return total.dividedBy(rate, kKurus).toDisplay(kKurus);
 }
 
 } // namespace
 
 Basket::Basket(const settings::FlagList &flags, Prompter &prompter, QObject *parent)
-    : QObject(parent), flags_(flags), prompter_(prompter)
+    : QObject(parent), m_flags(flags), m_prompter(prompter)
 {
     resetTotalsTexts();
 }
@@ -47,8 +61,8 @@ Basket::~Basket() = default;
 
 int Basket::findLine(const QString &barcode) const
 {
-    for (int row = 0; row < lines_.size(); ++row) {
-        if (lines_[row].barcode() == barcode)
+    for (int row = 0; row < m_lines.size(); ++row) {
+        if (m_lines[row].barcode() == barcode)
             return row;
     }
     return -1;
@@ -58,33 +72,46 @@ void Basket::setCurrentLine(int row)
 {
     if (row < -1 || row >= lineCount())
         row = -1;
-    if (row == current_)
+    if (row == m_current)
         return;
-    current_ = row;
+    m_current = row;
     Q_EMIT currentLineChanged(row);
+}
+
+void Basket::moveCurrentLine(int steps)
+{
+    if (m_lines.isEmpty() || steps == 0)
+        return;
+    const int last = lineCount() - 1;
+    int row;
+    if (m_current < 0)
+        row = steps > 0 ? 0 : last;
+    else
+        row = int(std::clamp<qint64>(qint64(m_current) + steps, 0, last));
+    setCurrentLine(row);
 }
 
 Basket::AddOutcome Basket::SepeteEkle(const ProductRow &product, int existingLine, PendingEntry &pending)
 {
-    double quantity = pending.UrunAdet;
-    double price = pending.BirimFiyat;
+    Quantity quantity = pending.UrunAdet;
+    Money price = pending.BirimFiyat;
 
     // The check deliberately ignores what the basket already holds and uses the quantity before
     // "none" becomes one: a till that refused the fifth scan of a product with five in stock would
     // be wrong more often than the stock figure itself.
-    if (flags_.isChecked(settings::flag::RefuseOutOfStock)) {
-        const double stock = wholeStock(product.stock);
-        if (stock == 0 || stock - quantity < 0) {
-            prompter_.errorMessage(QString::fromUtf16(kOutOfStockMessage));
+    if (m_flags.isChecked(settings::flag::RefuseOutOfStock)) {
+        const Quantity stock = wholeStock(product.stock);
+        if (stock.isZero() || (stock - quantity).isNegative()) {
+            m_prompter.errorMessage(QString::fromUtf16(kOutOfStockMessage));
             return AddOutcome::OutOfStock;
         }
     }
-    if (quantity == 0)
-        quantity = 1;
-    if (price == 0)
+    if (quantity.isZero())
+        quantity = Quantity::fromInt(1);
+    if (price.isZero())
         price = product.salePrice;
-    if (price == 0) {
-        prompter_.errorMessage(QString::fromUtf16(kNoSalePriceMessage));
+    if (price.isZero()) {
+        m_prompter.errorMessage(QString::fromUtf16(kNoSalePriceMessage));
         return AddOutcome::NoSalePrice;
     }
 
@@ -98,139 +125,131 @@ Basket::AddOutcome Basket::SepeteEkle(const ProductRow &product, int existingLin
     }
 
     const QString unitShort = product.unit.left(2);
-    labels_.bFiyatLabel = util::NumToStr(quantity * price, kMoneyDecimals);
-    labels_.adetLabel = util::generalForm(quantity) + QLatin1Char(' ') + unitShort;
-    labels_.AciklamaLabel = (QLatin1Char(' ') + product.name).left(kNameLabelLength);
+    m_labels.bFiyatLabel = amountCutToKurus(price, quantity).toDisplay(kKurus);
+    m_labels.adetLabel = util::generalForm(quantity) + QLatin1Char(' ') + unitShort;
+    m_labels.AciklamaLabel = (QLatin1Char(' ') + product.name).left(kNameLabelLength);
 
-    if (sounds_)
-        sounds_->playEmbedded(QString::fromUtf16(kAddedSound));
+    if (m_sounds)
+        m_sounds->playEmbedded(QString::fromUtf16(kAddedSound));
     ToplamHesapla();
-    if (display_)
-        display_->productAdded(product.name, quantity, unitShort, lines_[row].amount());
+    if (m_display)
+        m_display->productAdded(product.name, quantity, unitShort, m_lines[row].amount());
     setCurrentLine(row);
     pending.reset();
     return raise ? AddOutcome::Raised : AddOutcome::Added;
 }
 
-void Basket::appendLine(const ProductRow &product, double quantity, double price)
+void Basket::appendLine(const ProductRow &product, Quantity quantity, Money price)
 {
     BasketLine line;
     using C = BasketColumn;
     line.cell(C::cBARKOD) = product.barcode;
     line.cell(C::cURUNADI) = product.name;
     line.cell(C::cMARKA) = product.brand;
-    line.cell(C::cADET) = quantity;
+    line.cell(C::cADET) = QVariant::fromValue(quantity);
     line.cell(C::cBIRIM) = product.unit;
-    line.cell(C::cBRFIYAT) = roundedTo(price, kMoneyDecimals);
+    line.cell(C::cBRFIYAT) = QVariant::fromValue(price.rounded(kKurus));
     line.cell(C::cKDVORAN) = product.vatRate;
-    line.cell(C::cALISFIYAT) = roundedTo(product.purchasePrice, kMoneyDecimals);
+    line.cell(C::cALISFIYAT) = QVariant::fromValue(product.purchasePrice.rounded(kKurus));
     // The amount comes from the price as scanned, not from the rounded price cell: 3 × 1,236 is
-    // 3,71, where the cell would give 3,72.
-    line.cell(C::cTUTAR) = roundedTo(quantity * price, kMoneyDecimals);
+    // 3,71, where the cell would give 3,72. The exact product is rounded once.
+    line.cell(C::cTUTAR) = QVariant::fromValue(price.times(quantity, kKurus));
     line.cell(C::cURUNID) = product.id;
     // One unit's VAT as the ledger has always stored it: the rate applied to the VAT-inclusive
     // price, not multiplied by the quantity. Reports built on past sales depend on that form.
-    line.cell(C::cLINE_KDV) = roundedTo(price * product.vatRate / 100.0, kMoneyDecimals);
+    line.cell(C::cLINE_KDV) = QVariant::fromValue(price.percent(Rate::fromInt(product.vatRate), kKurus));
     line.cell(C::cBARKODTIP) = product.barcodeKind;
 
     const int row = lineCount();
     Q_EMIT aboutToInsertLine(row);
-    lines_.append(std::move(line));
+    m_lines.append(std::move(line));
     Q_EMIT lineInserted(row);
 }
 
-void Basket::raiseLine(int row, double quantity)
+void Basket::raiseLine(int row, Quantity quantity)
 {
-    BasketLine &line = lines_[row];
+    BasketLine &line = m_lines[row];
     // The line keeps the price it was started with, even when a later price label says otherwise,
-    // and its amount follows the rounded price cell without being rounded itself.
-    const double newQuantity = generalValue(line.quantity() + quantity);
-    line.cell(BasketColumn::cADET) = newQuantity;
-    line.cell(BasketColumn::cTUTAR) = generalValue(newQuantity * line.unitPrice());
+    // and its amount follows the rounded price cell without being rounded to kuruş (the column
+    // shows two decimals; Money keeps four, as the ledger's columns do).
+    const Quantity newQuantity = line.quantity() + quantity;
+    line.cell(BasketColumn::cADET) = QVariant::fromValue(newQuantity);
+    line.cell(BasketColumn::cTUTAR) = QVariant::fromValue(line.unitPrice() * newQuantity);
     Q_EMIT lineChanged(row);
 }
 
-double Basket::KolonToplam(BasketColumn column) const
+Money Basket::KolonToplam(BasketColumn column) const
 {
-    double sum = 0;
-    for (const BasketLine &line : lines_)
-        sum += line.number(column);
-    return generalValue(sum);
+    Money sum;
+    for (const BasketLine &line : m_lines)
+        sum += line.money(column);
+    return sum;
 }
 
-double Basket::IskontoMatrah() const
+Money Basket::IskontoMatrah() const
 {
-    return generalValue(KolonToplam(BasketColumn::cTUTAR) - indirim_);
+    return KolonToplam(BasketColumn::cTUTAR) - m_indirim;
 }
 
 void Basket::applyDiscountLimit()
 {
-    const double sum = KolonToplam(BasketColumn::cTUTAR);
-    const double lineDiscounts = KolonToplam(BasketColumn::cLINE_INDIRIM);
-    if (discount_ > generalValue(sum - lineDiscounts)) {
-        discount_ = 0;
-        discountRate_ = 0;
-        if (sounds_)
-            sounds_->playFile(QString::fromUtf16(kErrorSoundFile));
+    const Money sum = KolonToplam(BasketColumn::cTUTAR);
+    const Money lineDiscounts = KolonToplam(BasketColumn::cLINE_INDIRIM);
+    if (m_discount > sum - lineDiscounts) {
+        m_discount = {};
+        m_discountRate = {};
+        if (m_sounds)
+            m_sounds->playFile(QString::fromUtf16(kErrorSoundFile));
     }
-}
-
-QString Basket::currencyText(double total, double rate) const
-{
-    // A rate of 0 (or a nonsense negative one typed into the currency window) has no meaningful
-    // equivalent; an empty label says so instead of an infinite or negative amount.
-    if (!(rate > 0) || !std::isfinite(rate))
-        return QString();
-    return util::RoundToNearestStr(total / rate, kMoneyDecimals);
 }
 
 void Basket::ToplamHesapla()
 {
     applyDiscountLimit();
-    grandTotal_ = roundedTo(KolonToplam(BasketColumn::cTUTAR) - discount_, kMoneyDecimals);
-    totalLabel_ = util::RoundToNearestStr(grandTotal_, kMoneyDecimals);
+    m_grandTotal = (KolonToplam(BasketColumn::cTUTAR) - m_discount).rounded(kKurus);
+    m_totalLabel = m_grandTotal.toDisplay(kKurus);
 
     const CurrencyRates defaults;
-    const CurrencyRates &rates = rates_ ? *rates_ : defaults;
-    usd_ = currencyText(grandTotal_, rates.dollar());
-    euro_ = currencyText(grandTotal_, rates.euro());
-    sterling_ = currencyText(grandTotal_, rates.sterling());
+    const CurrencyRates &rates = m_rates ? *m_rates : defaults;
+    m_usd = currencyText(m_grandTotal, rates.dollar());
+    m_euro = currencyText(m_grandTotal, rates.euro());
+    m_sterling = currencyText(m_grandTotal, rates.sterling());
     Q_EMIT displayChanged();
 
-    if (display_)
-        display_->totalsRecomputed(totalLabel_);
+    if (m_display)
+        m_display->totalsRecomputed(m_totalLabel);
 }
 
-void Basket::discountAmountEntered(double amount)
+void Basket::discountAmountEntered(Money amount)
 {
     // A negative discount would raise the total; the field means "how much less", so it is 0.
-    amount = roundedTo(amount, kMoneyDecimals);
-    if (amount <= 0) {
-        discount_ = 0;
-        discountRate_ = 0;
+    amount = amount.rounded(kKurus);
+    if (amount <= Money()) {
+        m_discount = {};
+        m_discountRate = {};
     } else {
-        discount_ = amount;
-        const double base = IskontoMatrah();
-        if (base > 0)
-            discountRate_ = roundedTo(amount / base * 100.0, kMoneyDecimals);
+        m_discount = amount;
+        const Money base = IskontoMatrah();
+        if (base > Money())
+            m_discountRate = rateOf(amount, base);
     }
     ToplamHesapla();
 }
 
-void Basket::discountRateEntered(double rate)
+void Basket::discountRateEntered(Rate rate)
 {
-    rate = roundedTo(rate, kMoneyDecimals);
-    if (rate <= 0) {
-        discount_ = 0;
-        discountRate_ = 0;
+    rate = rate.rounded(kKurus);
+    if (rate <= Rate()) {
+        m_discount = {};
+        m_discountRate = {};
     } else {
-        discountRate_ = rate;
-        const double base = IskontoMatrah();
-        if (base > 0) {
+        m_discountRate = rate;
+        const Money base = IskontoMatrah();
+        if (base > Money()) {
             // The amount is what the money field can hold; the rate is then re-derived from it so
             // the two fields never disagree (12,5 % of 33,33 shows 4,17 and 12,51 %).
-            discount_ = roundedTo(base * rate / 100.0, kMoneyDecimals);
-            discountRate_ = roundedTo(discount_ / base * 100.0, kMoneyDecimals);
+            m_discount = base.percent(rate, kKurus);
+            m_discountRate = rateOf(m_discount, base);
         }
     }
     ToplamHesapla();
@@ -241,85 +260,85 @@ void Basket::removeLine(int row)
     if (row < 0 || row >= lineCount())
         return;
     if (row == 0)
-        labels_.clear();
+        m_labels.clear();
     Q_EMIT aboutToRemoveLine(row);
-    lines_.removeAt(row);
+    m_lines.removeAt(row);
     Q_EMIT lineRemoved(row);
-    current_ = -2; // the old focus is gone either way; announce the new one
-    setCurrentLine(lines_.isEmpty() ? -1 : std::min(row, lineCount() - 1));
+    m_current = -2; // the old focus is gone either way; announce the new one
+    setCurrentLine(m_lines.isEmpty() ? -1 : std::min(row, lineCount() - 1));
     ToplamHesapla();
 }
 
 void Basket::removeCurrentLineFromEntry(const PendingEntry &pending)
 {
-    if (current_ >= 0 && current_ < lineCount()) {
-        const int row = current_;
+    if (m_current >= 0 && m_current < lineCount()) {
+        const int row = m_current;
         Q_EMIT aboutToRemoveLine(row);
-        lines_.removeAt(row);
+        m_lines.removeAt(row);
         Q_EMIT lineRemoved(row);
-        current_ = -2;
-        setCurrentLine(lines_.isEmpty() ? -1 : std::min(row, lineCount() - 1));
+        m_current = -2;
+        setCurrentLine(m_lines.isEmpty() ? -1 : std::min(row, lineCount() - 1));
     }
     ToplamHesapla();
-    labels_.AciklamaLabel.clear();
-    labels_.bFiyatLabel.clear();
-    labels_.adetLabel = util::generalForm(pending.UrunAdet);
+    m_labels.AciklamaLabel.clear();
+    m_labels.bFiyatLabel.clear();
+    m_labels.adetLabel = util::generalForm(pending.UrunAdet);
     Q_EMIT displayChanged();
 }
 
 void Basket::setLabels(const ItemLabels &labels)
 {
-    if (labels == labels_)
+    if (labels == m_labels)
         return;
-    labels_ = labels;
+    m_labels = labels;
     Q_EMIT displayChanged();
 }
 
 void Basket::resetTotalsTexts()
 {
-    totalLabel_ = kZeroMoney;
-    usd_ = kZeroMoney;
-    euro_ = kZeroMoney;
-    sterling_ = kZeroMoney;
+    m_totalLabel = kZeroMoney;
+    m_usd = kZeroMoney;
+    m_euro = kZeroMoney;
+    m_sterling = kZeroMoney;
 }
 
 void Basket::SatisTemizle(PendingEntry &pending)
 {
     pending.reset();
-    grandTotal_ = 0;
-    discount_ = 0;
-    discountRate_ = 0;
-    labels_.clear();
+    m_grandTotal = {};
+    m_discount = {};
+    m_discountRate = {};
+    m_labels.clear();
     resetTotalsTexts();
 
     const CurrencyRates defaults;
-    const CurrencyRates &rates = rates_ ? *rates_ : defaults;
+    const CurrencyRates &rates = m_rates ? *m_rates : defaults;
     const QString date = rates.dateText();
-    dollarHint_ = date + QStringLiteral(" - $") + rateText(rates.dollar());
-    euroHint_ = date + QStringLiteral(" - €") + rateText(rates.euro());
-    sterlingHint_ = date + QStringLiteral(" - £") + rateText(rates.sterling());
+    m_dollarHint = date + QStringLiteral(" - $") + rates.dollar().toDisplay(kRateBoxDecimals);
+    m_euroHint = date + QStringLiteral(" - €") + rates.euro().toDisplay(kRateBoxDecimals);
+    m_sterlingHint = date + QStringLiteral(" - £") + rates.sterling().toDisplay(kRateBoxDecimals);
 
     Q_EMIT aboutToResetLines();
-    lines_.clear();
+    m_lines.clear();
     Q_EMIT linesReset();
     setCurrentLine(-1);
     Q_EMIT displayChanged();
     Q_EMIT cleared();
 
-    if (display_)
-        display_->welcome();
+    if (m_display)
+        m_display->welcome();
 }
 
-void Basket::restore(QList<BasketLine> lines, double indirim, double discount, double discountRate)
+void Basket::restore(QList<BasketLine> lines, Money indirim, Money discount, Rate discountRate)
 {
     Q_EMIT aboutToResetLines();
-    lines_ = std::move(lines);
+    m_lines = std::move(lines);
     Q_EMIT linesReset();
-    current_ = -2;
-    setCurrentLine(lines_.isEmpty() ? -1 : 0);
-    indirim_ = indirim;
-    discount_ = discount;
-    discountRate_ = discountRate;
+    m_current = -2;
+    setCurrentLine(m_lines.isEmpty() ? -1 : 0);
+    m_indirim = indirim;
+    m_discount = discount;
+    m_discountRate = discountRate;
     ToplamHesapla();
 }
 

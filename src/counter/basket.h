@@ -24,7 +24,9 @@ class CustomerDisplay;
 // shows for them. The window wires widgets to this object and shows what it holds; every rule of
 // adding, totalling, discounting and removing lives here so that tests reach it without a screen.
 //
-// Number cells are numbers; the list's formats turn them into text only when shown.
+// Amounts are exact (Money, four places) and are rounded only where a rule says so: a new line's
+// price, amount and VAT to whole kuruş, the grand total to two places, each once. Number cells hold
+// Money and Quantity values; the list's formats turn them into text only when shown.
 class Basket : public QObject {
     Q_OBJECT
 public:
@@ -34,20 +36,23 @@ public:
 
     // Collaborators; each may be null, which means silent / no display / all rates 1. The objects
     // must outlive the basket.
-    void setSounds(CounterSounds *sounds) { sounds_ = sounds; }
-    void setCustomerDisplay(CustomerDisplay *display) { display_ = display; }
-    void setCurrencyRates(const CurrencyRates *rates) { rates_ = rates; }
+    void setSounds(CounterSounds *sounds) { m_sounds = sounds; }
+    void setCustomerDisplay(CustomerDisplay *display) { m_display = display; }
+    void setCurrencyRates(const CurrencyRates *rates) { m_rates = rates; }
 
     // --- lines
-    int lineCount() const { return int(lines_.size()); }
-    bool isEmpty() const { return lines_.isEmpty(); }
-    const BasketLine &line(int row) const { return lines_.at(row); }
-    const QList<BasketLine> &lines() const { return lines_; }
+    int lineCount() const { return int(m_lines.size()); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    const BasketLine &line(int row) const { return m_lines.at(row); }
+    const QList<BasketLine> &lines() const { return m_lines; }
     // The line whose barcode cell equals `barcode` exactly, or -1.
     int findLine(const QString &barcode) const;
     // The focused line, -1 for none.
-    int currentLine() const { return current_; }
+    int currentLine() const { return m_current; }
     void setCurrentLine(int row);
+    // Moves the focus `steps` lines down (negative: up), stopping at the first and the last line.
+    // With no focused line, a step down starts at the first line and a step up at the last.
+    void moveCurrentLine(int steps);
 
     enum class AddOutcome { Added, Raised, OutOfStock, NoSalePrice };
     // Adds `product` (found under pending.BarkodFind) as a new line, or raises `existingLine` when it
@@ -57,28 +62,29 @@ public:
 
     // --- totals
     void ToplamHesapla();
-    double KolonToplam(BasketColumn column) const;
-    double IskontoMatrah() const;
+    util::Money KolonToplam(BasketColumn column) const;
+    util::Money IskontoMatrah() const;
 
-    // The cashier left the discount amount / rate field with this value.
-    void discountAmountEntered(double amount);
-    void discountRateEntered(double rate);
+    // The cashier left the discount amount / rate field with this value (the fields hold two
+    // decimals; more are rounded away).
+    void discountAmountEntered(util::Money amount);
+    void discountRateEntered(util::Rate rate);
 
-    double eGToplam() const { return grandTotal_; }
-    double eIndirim() const { return indirim_; }
-    void setIndirim(double value) { indirim_ = value; }
-    double sIskonto() const { return discount_; }
-    double sIskontoOran() const { return discountRate_; }
-    QString kTopLabel() const { return totalLabel_; }
-    QString lUsd() const { return usd_; }
-    QString lEuro() const { return euro_; }
-    QString lSterlin() const { return sterling_; }
+    util::Money eGToplam() const { return m_grandTotal; }
+    util::Money eIndirim() const { return m_indirim; }
+    void setIndirim(util::Money value) { m_indirim = value; }
+    util::Money sIskonto() const { return m_discount; }
+    util::Rate sIskontoOran() const { return m_discountRate; }
+    QString kTopLabel() const { return m_totalLabel; }
+    QString lUsd() const { return m_usd; }
+    QString lEuro() const { return m_euro; }
+    QString lSterlin() const { return m_sterling; }
     // Hints of the currency images, set when a new sale starts.
-    QString iDolarHint() const { return dollarHint_; }
-    QString iEuroHint() const { return euroHint_; }
-    QString iSterlinHint() const { return sterlingHint_; }
+    QString iDolarHint() const { return m_dollarHint; }
+    QString iEuroHint() const { return m_euroHint; }
+    QString iSterlinHint() const { return m_sterlingHint; }
 
-    const ItemLabels &labels() const { return labels_; }
+    const ItemLabels &labels() const { return m_labels; }
     void setLabels(const ItemLabels &labels);
 
     // --- removal and reset
@@ -91,7 +97,7 @@ public:
     void SatisTemizle(PendingEntry &pending);
 
     // A held basket comes back: its lines and the values kept beside them.
-    void restore(QList<BasketLine> lines, double indirim, double discount, double discountRate);
+    void restore(QList<BasketLine> lines, util::Money indirim, util::Money discount, util::Rate discountRate);
 
 Q_SIGNALS:
     void aboutToInsertLine(int row);
@@ -107,28 +113,27 @@ Q_SIGNALS:
     void cleared();
 
 private:
-    void appendLine(const ProductRow &product, double quantity, double price);
-    void raiseLine(int row, double quantity);
+    void appendLine(const ProductRow &product, util::Quantity quantity, util::Money price);
+    void raiseLine(int row, util::Quantity quantity);
     void applyDiscountLimit();
     void resetTotalsTexts();
-    QString currencyText(double total, double rate) const;
 
-    const settings::FlagList &flags_;
-    Prompter &prompter_;
-    CounterSounds *sounds_ = nullptr;
-    CustomerDisplay *display_ = nullptr;
-    const CurrencyRates *rates_ = nullptr;
+    const settings::FlagList &m_flags;
+    Prompter &m_prompter;
+    CounterSounds *m_sounds = nullptr;
+    CustomerDisplay *m_display = nullptr;
+    const CurrencyRates *m_rates = nullptr;
 
-    QList<BasketLine> lines_;
-    int current_ = -1;
-    double grandTotal_ = 0;
-    double indirim_ = 0;
-    double discount_ = 0;
-    double discountRate_ = 0;
-    QString totalLabel_;
-    QString usd_, euro_, sterling_;
-    QString dollarHint_, euroHint_, sterlingHint_;
-    ItemLabels labels_;
+    QList<BasketLine> m_lines;
+    int m_current = -1;
+    util::Money m_grandTotal;
+    util::Money m_indirim;
+    util::Money m_discount;
+    util::Rate m_discountRate; // per cent, two decimals
+    QString m_totalLabel;
+    QString m_usd, m_euro, m_sterling;
+    QString m_dollarHint, m_euroHint, m_sterlingHint;
+    ItemLabels m_labels;
 };
 
 } // namespace zelvio::counter

@@ -7,7 +7,7 @@
 namespace zelvio::counter {
 
 BasketTableModel::BasketTableModel(Basket &basket, QObject *parent)
-    : QAbstractTableModel(parent), basket_(basket)
+    : QAbstractTableModel(parent), m_basket(basket)
 {
     connect(&basket, &Basket::aboutToInsertLine, this, [this](int row) { beginInsertRows({}, row, row); });
     connect(&basket, &Basket::lineInserted, this, [this](int) { endInsertRows(); });
@@ -22,7 +22,7 @@ BasketTableModel::BasketTableModel(Basket &basket, QObject *parent)
 
 int BasketTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : basket_.lineCount();
+    return parent.isValid() ? 0 : m_basket.lineCount();
 }
 
 int BasketTableModel::columnCount(const QModelIndex &parent) const
@@ -35,7 +35,7 @@ QVariant BasketTableModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const BasketColumnInfo &info = basketColumns()[static_cast<std::size_t>(index.column())];
-    const BasketLine &line = basket_.line(index.row());
+    const BasketLine &line = m_basket.line(index.row());
     const QVariant &cell = line.cell(info.column);
 
     switch (role) {
@@ -43,7 +43,7 @@ QVariant BasketTableModel::data(const QModelIndex &index, int role) const
         if (!info.numeric || cell.isNull())
             return cell.isNull() ? QVariant() : QVariant(cell.toString());
         try {
-            return formatNumber(line.number(info.column), info.minDecimals, info.maxDecimals);
+            return formatNumber(line.money(info.column), info.minDecimals, info.maxDecimals);
         } catch (const util::ConversionError &) {
             return cell.toString(); // a text that is no number is shown as it is
         }

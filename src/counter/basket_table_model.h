@@ -24,7 +24,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    Basket &basket_;
+    Basket &m_basket;
 };
 
 } // namespace zelvio::counter

@@ -4,7 +4,6 @@
 #include "devices/nonplu_decoder.h"
 #include "settings/flag_list.h"
 
-#include <cmath>
 
 namespace zelvio::counter {
 
@@ -38,10 +37,10 @@ CodeResolution refuse(const char16_t *message)
     return r;
 }
 
-void setValue(CodeResolution &r, devices::NonPluValueKind kind, double value)
+void setValue(CodeResolution &r, devices::NonPluValueKind kind, util::Money value)
 {
     if (kind == devices::NonPluValueKind::Quantity)
-        r.quantity = value;
+        r.quantity = util::Quantity::from(value);
     else if (kind == devices::NonPluValueKind::Price)
         r.unitPrice = value;
 }
@@ -92,19 +91,19 @@ int codePrefix(const QString &text)
     return text.left(2).toInt();
 }
 
-std::optional<double> scaleWeight(const QString &scaleText)
+std::optional<util::Quantity> scaleWeight(const QString &scaleText)
 {
     const QString text = scaleText.trimmed();
     if (text.isEmpty() || text == QStringLiteral("0.00"))
         return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok); // C number format: the point is the decimal mark
-    if (!ok || !std::isfinite(value) || value <= 0)
+    // The scale sends a point as decimal mark, as the database form has it.
+    const std::optional<util::Quantity> value = util::Quantity::tryParseDb(text);
+    if (!value || *value <= util::Quantity())
         return std::nullopt;
     return value;
 }
 
-CodeResolution CodeResolution::withDialogValue(double value) const
+CodeResolution CodeResolution::withDialogValue(util::Money value) const
 {
     CodeResolution r = lookup(key);
     r.quantity = quantity;
@@ -139,7 +138,7 @@ CodeResolution resolveCode(const CodeResolutionInput &input, const devices::NonP
         const devices::NonPluDecodeResult decoded = decoder.decode(text);
         if (decoded.match == devices::NonPluMatch::Decoded) {
             CodeResolution r = lookup(decoded.shortCode);
-            setValue(r, decoded.valueKind, decoded.value());
+            setValue(r, decoded.valueKind, decoded.price());
             return r;
         }
         if (decoded.match == devices::NonPluMatch::ShortCodeOnly)

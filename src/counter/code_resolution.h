@@ -38,19 +38,19 @@ enum class ResolutionKind {
 struct CodeResolution {
     ResolutionKind kind = ResolutionKind::Empty;
     QString key;
-    std::optional<double> quantity;  // becomes UrunAdet
-    std::optional<double> unitPrice; // becomes BirimFiyat
+    std::optional<util::Quantity> quantity; // becomes UrunAdet
+    std::optional<util::Money> unitPrice;   // becomes BirimFiyat
     QString message;                 // the refusal text
 
     // For the dialog: what it shows, and where its answer goes.
     QString dialogCode;
-    double dialogQuantity = 0;
-    double dialogPrice = 0;
+    util::Quantity dialogQuantity;
+    util::Money dialogPrice;
     devices::NonPluValueKind dialogValueKind = devices::NonPluValueKind::Unknown;
 
     // The dialog was confirmed with `value`: a lookup with the value in its place (a definition that
-    // is neither quantity nor price leaves the pending values alone).
-    CodeResolution withDialogValue(double value) const;
+    // is neither quantity nor price leaves the pending values alone). A quantity keeps three places.
+    CodeResolution withDialogValue(util::Money value) const;
 
     // Stores the key and any quantity / price as pending. Done before the lookup, so a value read
     // from a scale barcode still waits when the product turns out to be unknown.
@@ -72,6 +72,6 @@ int codePrefix(const QString &text);
 
 // The scale display text as a weight: a decimal with a point. Anything that is not a positive
 // number (blank, "0.00", noise) is no weight.
-std::optional<double> scaleWeight(const QString &scaleText);
+std::optional<util::Quantity> scaleWeight(const QString &scaleText);
 
 } // namespace zelvio::counter

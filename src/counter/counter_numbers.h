@@ -1,20 +1,19 @@
 #pragma once
 
+#include "util/fixed_point.h"
+
 #include <QString>
 
 namespace zelvio::counter {
 
-// Rounded on the value's decimal digits, halves away from zero, so that 3 × 1,236 = 3,708 becomes
-// 3,71 the way a cashier would work it out, whatever the binary value underneath.
-double roundedTo(double value, int decimals);
-
-// The value as its general form reads back (15 significant digits): adding 0,1 and 0,2 kg must give
-// a line of 0,3 kg, not 0,30000000000000004.
-double generalValue(double value);
-
 // Display text with thousands separators and between `minDecimals` and `maxDecimals` decimals
 // (rounded to `maxDecimals`, trailing zeros dropped down to `minDecimals`): the list formats
-// ",0.###" (0, 3), ",0.00###" (2, 5), ",0" (0, 0) and ",0.00" (2, 2).
-QString formatNumber(double value, int minDecimals, int maxDecimals);
+// ",0.###" (0, 3), ",0.00###" (2, 5), ",0" (0, 0) and ",0.00" (2, 2). Quantities pass through Money
+// unchanged (three places fit in four).
+QString formatNumber(util::Money value, int minDecimals, int maxDecimals);
+
+// Price × quantity exactly, then cut (not rounded) to whole kuruş: the amount of one addition as its
+// label shows it. Seven places hold every product of a four-place price and a three-place quantity.
+util::Money amountCutToKurus(util::Money price, util::Quantity quantity);
 
 } // namespace zelvio::counter

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/fixed_point.h"
+
 #include <QString>
 
 namespace zelvio::counter {
@@ -9,9 +11,9 @@ namespace zelvio::counter {
 class CurrencyRates {
 public:
     virtual ~CurrencyRates() = default;
-    virtual double dollar() const { return 1.0; }
-    virtual double euro() const { return 1.0; }
-    virtual double sterling() const { return 1.0; }
+    virtual util::Rate dollar() const { return util::Rate::fromInt(1); }
+    virtual util::Rate euro() const { return util::Rate::fromInt(1); }
+    virtual util::Rate sterling() const { return util::Rate::fromInt(1); }
     // The rates' date as the currency window shows it; empty until rates were fetched.
     virtual QString dateText() const { return {}; }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/fixed_point.h"
+
 #include <QString>
 
 namespace zelvio::counter {
@@ -12,7 +14,8 @@ public:
     virtual ~CustomerDisplay() = default;
     // A product went into the basket: its name, the quantity of this addition, the first two letters
     // of its unit and the line's amount after the addition.
-    virtual void productAdded(const QString &name, double quantity, const QString &unitShort, double lineAmount)
+    virtual void productAdded(const QString &name, util::Quantity quantity, const QString &unitShort,
+                              util::Money lineAmount)
     {
         (void)name;
         (void)quantity;

@@ -22,7 +22,7 @@ bool applyQuantityPrefix(const QString &fieldText, PendingEntry &pending, ItemLa
     const long long value = digits.toLongLong();
     if (value > kMaxQuantityPrefix)
         return false;
-    pending.UrunAdet = static_cast<double>(value);
+    pending.UrunAdet = util::Quantity::fromInt(value);
     labels.adetLabel = fieldText + QStringLiteral(" x");
     labels.AciklamaLabel.clear();
     labels.bFiyatLabel.clear();
@@ -31,9 +31,10 @@ bool applyQuantityPrefix(const QString &fieldText, PendingEntry &pending, ItemLa
 
 void cancelQuantityPrefix(PendingEntry &pending, ItemLabels &labels)
 {
-    if (pending.UrunAdet <= 1)
+    const util::Quantity one = util::Quantity::fromInt(1);
+    if (pending.UrunAdet <= one)
         return;
-    pending.UrunAdet = 1;
+    pending.UrunAdet = one;
     labels.AciklamaLabel.clear();
     labels.bFiyatLabel.clear();
     labels.adetLabel = util::generalForm(pending.UrunAdet);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/fixed_point.h"
+
 #include <QString>
 
 namespace zelvio::counter {
@@ -8,14 +10,14 @@ namespace zelvio::counter {
 // or a scale barcode, and a unit price from a price-carrying scale barcode. Everything waits here
 // until a product is added, so a refused product does not lose the quantity typed for it.
 struct PendingEntry {
-    double UrunAdet = 0;   // 0 means one
-    double BirimFiyat = 0; // 0 means the product's sale price
-    QString BarkodFind;    // the lookup key, then the found product's stored barcode
+    util::Quantity UrunAdet; // 0 means one
+    util::Money BirimFiyat;  // 0 means the product's sale price
+    QString BarkodFind;      // the lookup key, then the found product's stored barcode
 
     void reset()
     {
-        UrunAdet = 0;
-        BirimFiyat = 0;
+        UrunAdet = {};
+        BirimFiyat = {};
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "counter/counter_messages.h"
 #include "datastore/connection.h"
+#include "util/fixed_point.h"
 #include "util/variant_numbers.h"
 
 namespace zelvio::counter {
@@ -14,7 +15,7 @@ const QString ProductLookup::sql = QStringLiteral(
 LookupResult ProductLookup::find(const QString &key) const
 {
     LookupResult result;
-    const datastore::ResultSet rs = connection_.query(sql, {{QStringLiteral("BARKOD"), key}});
+    const datastore::ResultSet rs = m_connection.query(sql, {{QStringLiteral("BARKOD"), key}});
     if (rs.rows.empty()) {
         result.message = QString::fromUtf16(kNotFoundMessage);
         return result;
@@ -31,9 +32,11 @@ LookupResult ProductLookup::find(const QString &key) const
     p.name = at("URUN_TANIM").toString();
     p.brand = at("URUN_MARKA").toString();
     p.unit = at("URUN_BIRIM").toString();
-    p.stock = util::VarToDouble(at("URUN_MIKTAR"));
-    p.salePrice = util::VarToDouble(at("URUN_SATISFIYAT"));
-    p.purchasePrice = util::VarToDouble(at("URUN_ALISFIYAT"));
+    // Read exactly whichever way the data layer hands DECIMAL columns over (a double through its 15
+    // digits, or the fixed-point value itself).
+    p.stock = util::Quantity::fromVariant(at("URUN_MIKTAR"));
+    p.salePrice = util::Money::fromVariant(at("URUN_SATISFIYAT"));
+    p.purchasePrice = util::Money::fromVariant(at("URUN_ALISFIYAT"));
     p.vatRate = util::VarToInt(at("URUN_KDV"));
     p.status = at("URUN_DURUM").toString();
     p.photoKey = at("UNIGUID").toString();

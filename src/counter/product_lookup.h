@@ -24,14 +24,14 @@ struct LookupResult {
 // data module shows them and abandons the statement); the caller only sees the exception.
 class ProductLookup {
 public:
-    explicit ProductLookup(datastore::Connection &connection) : connection_(connection) {}
+    explicit ProductLookup(datastore::Connection &connection) : m_connection(connection) {}
 
     LookupResult find(const QString &key) const;
 
     static const QString sql;
 
 private:
-    datastore::Connection &connection_;
+    datastore::Connection &m_connection;
 };
 
 } // namespace zelvio::counter

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/fixed_point.h"
+
 #include <QString>
 
 namespace zelvio::counter {
@@ -12,9 +14,9 @@ struct ProductRow {
     QString name;            // URUN_TANIM
     QString brand;           // URUN_MARKA
     QString unit;            // URUN_BIRIM
-    double stock = 0;        // URUN_MIKTAR
-    double salePrice = 0;    // URUN_SATISFIYAT
-    double purchasePrice = 0; // URUN_ALISFIYAT
+    util::Quantity stock;    // URUN_MIKTAR
+    util::Money salePrice;   // URUN_SATISFIYAT
+    util::Money purchasePrice; // URUN_ALISFIYAT
     int vatRate = 0;         // URUN_KDV, percent
     QString status;          // URUN_DURUM: "Aktif" / "Pasif"
     QString photoKey;        // UNIGUID

@@ -27,7 +27,7 @@ bool allDigits(const QString &text)
 } // namespace
 
 NonPluDecoder::NonPluDecoder(QList<NonPluDefinition> definitions)
-    : definitions_(std::move(definitions))
+    : m_definitions(std::move(definitions))
 {
 }
 
@@ -41,7 +41,7 @@ const NonPluDefinition *NonPluDecoder::definitionFor(int prefix) const
 {
     if (prefix < 20 || prefix > 29)
         return nullptr;
-    for (const NonPluDefinition &d : definitions_) {
+    for (const NonPluDefinition &d : m_definitions) {
         if (d.prefix == prefix)
             return isUsable(d) ? &d : nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/nonplu_definition.h"
+#include "util/fixed_point.h"
 
 #include <QList>
 #include <QString>
@@ -24,7 +25,8 @@ struct NonPluDecodeResult {
 
     // Quantity (kilograms) or unit price: the digits are always thousandths, whatever the
     // definition's decimal places say.
-    double value() const { return static_cast<double>(valueThousandths) / 1000.0; }
+    util::Quantity quantity() const { return util::Quantity::fromUnits(valueThousandths); }
+    util::Money price() const { return util::Money::from(quantity()); }
 };
 
 enum class NonPluCardOutcome {
@@ -69,7 +71,7 @@ private:
     // The definition for the code's first two characters when they are digits forming 20 … 29.
     const NonPluDefinition *definitionForLeadingDigits(const QString &code) const;
 
-    QList<NonPluDefinition> definitions_;
+    QList<NonPluDefinition> m_definitions;
 };
 
 } // namespace zelvio::devices

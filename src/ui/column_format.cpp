@@ -3,6 +3,7 @@
 #include "util/fixed_point.h"
 #include "util/number_text.h"
 #include "util/regional_format.h"
+#include "util/variant_numbers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,14 +15,36 @@ namespace {
 
 QString quantityText(double value) { return util::RoundToNearestStrTrimmed(value, 3); }
 
+template <int Decimals>
+QString fixedPointText(util::Fixed<Decimals> exact, ColumnFormat format)
+{
+    switch (format) {
+    case ColumnFormat::Integer:
+        return QString::number(exact.rounded(0).units() / exact.scale);
+    case ColumnFormat::Money:
+        return exact.toDisplay(2);
+    default:
+        return util::RoundToNearestStrTrimmed(exact, 3);
+    }
+}
+
+// An exact amount, quantity or rate as a number column shows it (Money holds every place of a
+// Quantity exactly).
+QString fixedPointText(const QVariant &value, ColumnFormat format)
+{
+    if (value.metaType() == QMetaType::fromType<util::Rate>())
+        return fixedPointText(value.value<util::Rate>(), format);
+    return fixedPointText(util::Money::fromVariant(value), format);
+}
+
 } // namespace
 
 ColumnFormat resolveFormat(ColumnFormat format, QMetaType::Type type)
 {
     if (format != ColumnFormat::Auto)
         return format;
-    // DECIMAL columns: shown as they were when they were read as doubles.
-    if (type == qMetaTypeId<util::Money>() || type == qMetaTypeId<util::Quantity>() || type == qMetaTypeId<util::Rate>())
+    // DECIMAL columns: shown like the doubles they used to be read as; a price column asks for Money.
+    if (util::isFixedPointType(type))
         return ColumnFormat::Quantity;
     switch (type) {
     case QMetaType::Int:
@@ -54,6 +77,8 @@ QString formatCell(const QVariant &value, ColumnFormat format)
         return QString();
     const util::RegionalFormat &regional = util::RegionalFormat::program();
     format = resolveFormat(format, QMetaType::Type(value.typeId()));
+    if (util::isFixedPoint(value) && isNumericFormat(format))
+        return fixedPointText(value, format);
     bool ok = false;
     switch (format) {
     case ColumnFormat::Integer: {

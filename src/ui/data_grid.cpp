@@ -248,41 +248,26 @@ void DataGrid::removeFooterSum(int column)
     updateFooter();
 }
 
-double DataGrid::cellNumber(int viewRow, int column) const
+util::Money DataGrid::cellAmount(int viewRow, int column) const
 {
     const QModelIndex index = m_proxy->index(viewRow, column);
     const QVariant value = m_datasetModel ? index.data(DatasetModel::ValueRole) : index.data(Qt::EditRole);
-    if (value.isNull() || !value.isValid())
-        return 0.0;
-    if (value.typeId() == qMetaTypeId<util::Money>() || value.typeId() == qMetaTypeId<util::Quantity>()
-        || value.typeId() == qMetaTypeId<util::Rate>())
-        return value.toDouble();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        break;
-    }
-    // A cell kept as display text ("1.234,50"), as the basket keeps its numbers.
+    // Doubles, whole numbers, Money and Quantity values and display texts ("1.234,50", as the basket
+    // keeps its numbers) all read exactly; a cell that is no number counts as nothing.
     try {
-        return util::StripThousandSep(value.toString());
+        return util::Money::fromVariant(value);
     } catch (const util::ConversionError &) {
-        return 0.0;
+        return util::Money();
     }
 }
 
-double DataGrid::footerSum(int column) const
+util::Money DataGrid::footerSum(int column) const
 {
     if (column < 0 || column >= m_proxy->columnCount())
-        return 0.0;
-    double sum = 0.0;
+        return util::Money();
+    util::Money sum;
     for (int row = 0; row < m_proxy->rowCount(); ++row)
-        sum += cellNumber(row, column);
+        sum += cellAmount(row, column);
     return sum;
 }
 
@@ -298,7 +283,7 @@ void DataGrid::updateFooter()
             format = m_datasetModel->columnFormat(it.key());
         if (!isNumericFormat(format))
             format = ColumnFormat::Quantity;
-        m_footer->setText(it.key(), formatCell(footerSum(it.key()), format));
+        m_footer->setText(it.key(), formatCell(QVariant::fromValue(footerSum(it.key())), format));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "datastore/dataset.h"
 #include "ui/grid_column.h"
+#include "util/fixed_point.h"
 
 #include <QPointer>
 #include <QSet>
@@ -64,9 +65,10 @@ public:
     void setColumnFilter(int column, const QString &text);
 
     // Sums of a column over the rows shown, under the column; `format` Auto takes the column's own.
+    // The sum is exact (amounts are never added up in double).
     void setFooterSum(int column, ColumnFormat format = ColumnFormat::Auto);
     void removeFooterSum(int column);
-    double footerSum(int column) const;
+    util::Money footerSum(int column) const;
     QString footerText(int column) const;
     FooterRow *footer() const { return m_footer; }
 
@@ -108,7 +110,7 @@ private:
     void headerClicked(int column);
     QStringList layoutKeys() const;
     int sourceRowOf(const QModelIndex &viewIndex) const;
-    double cellNumber(int viewRow, int column) const;
+    util::Money cellAmount(int viewRow, int column) const;
 
     GridView *m_view;
     GridFilterModel *m_proxy;

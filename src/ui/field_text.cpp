@@ -50,11 +50,6 @@ QDateTime readDateTime(const QString &text)
     return QDateTime(date, time);
 }
 
-bool isFixedPointType(int type)
-{
-    return type == qMetaTypeId<util::Money>() || type == qMetaTypeId<util::Quantity>() || type == qMetaTypeId<util::Rate>();
-}
-
 } // namespace
 
 QString fieldText(const QVariant &value)
@@ -62,8 +57,10 @@ QString fieldText(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return QString();
     const util::RegionalFormat &regional = util::RegionalFormat::program();
-    if (isFixedPointType(value.typeId()))
-        return util::generalForm(value.toDouble());
+    if (value.metaType() == QMetaType::fromType<util::Rate>())
+        return util::generalForm(value.value<util::Rate>());
+    if (util::isFixedPoint(value))
+        return util::generalForm(util::Money::fromVariant(value));
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -89,9 +86,12 @@ QVariant fieldValueFromText(QMetaType::Type type, const QString &text)
         return text.toUtf8();
     if (text.trimmed().isEmpty())
         return QVariant();
-    // The dataset keeps a number handed to an amount column exactly at the column's places.
-    if (isFixedPointType(type))
-        return util::StripThousandSep(text);
+    if (type == QMetaType::fromType<util::Money>().id())
+        return QVariant::fromValue(util::Money::parseDisplay(text));
+    if (type == QMetaType::fromType<util::Quantity>().id())
+        return QVariant::fromValue(util::Quantity::parseDisplay(text));
+    if (type == QMetaType::fromType<util::Rate>().id())
+        return QVariant::fromValue(util::Rate::parseDisplay(text));
     switch (type) {
     case QMetaType::Int:
         return util::VarToInt(text);
@@ -117,6 +117,8 @@ QVariant fieldValueFromText(QMetaType::Type type, const QString &text)
 
 QVariant fieldValueFromNumber(QMetaType::Type type, double value)
 {
+    if (util::isFixedPointType(type))
+        return fieldValueFromMoney(type, util::Money::fromDouble(value));
     switch (type) {
     case QMetaType::Int:
         return int(std::lround(value));
@@ -129,10 +131,30 @@ QVariant fieldValueFromNumber(QMetaType::Type type, double value)
     }
 }
 
+QVariant fieldValueFromMoney(QMetaType::Type type, util::Money value)
+{
+    if (type == QMetaType::fromType<util::Quantity>().id())
+        return QVariant::fromValue(util::Quantity::from(value));
+    if (type == QMetaType::fromType<util::Rate>().id())
+        return QVariant::fromValue(util::Rate::from(value));
+    switch (type) {
+    case QMetaType::Int:
+        return int(value.rounded(0).units() / util::Money::scale);
+    case QMetaType::LongLong:
+        return qlonglong(value.rounded(0).units() / util::Money::scale);
+    case QMetaType::QString:
+        return util::generalForm(value);
+    default:
+        return QVariant::fromValue(value);
+    }
+}
+
 bool fieldIsTrue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return false;
+    if (util::isFixedPoint(value))
+        return !util::Money::fromVariant(value).isZero();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool();

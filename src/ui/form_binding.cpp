@@ -6,6 +6,7 @@
 #include "ui/field_text.h"
 #include "ui/image_control.h"
 #include "util/errors.h"
+#include "util/fixed_point.h"
 #include "util/variant_numbers.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QTextEdit>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 namespace zelvio::ui {
 
@@ -114,6 +116,19 @@ double storedNumber(const QVariant &value)
         return util::VarToDouble(value);
     } catch (const util::ConversionError &) {
         return 0.0;
+    }
+}
+
+// A stored amount exactly, whether the data layer read it as a double or as Money; a value that is
+// no number shows as 0.
+util::Money storedMoney(const QVariant &value)
+{
+    try {
+        return util::Money::fromVariant(value);
+    } catch (const util::ConversionError &) {
+        return util::Money();
+    } catch (const std::overflow_error &) {
+        return util::Money();
     }
 }
 
@@ -229,11 +244,11 @@ void toScreen(QWidget *w, const QVariant &value)
     }
     case ControlKind::CurrencyEdit: {
         auto *box = static_cast<QDoubleSpinBox *>(w);
-        const double number = storedNumber(value);
+        const util::Money amount = storedMoney(value);
         // The box must not clip a stored amount to its own limits and then save the clipped one.
-        widenRange(box, number);
-        box->setValue(number);
-        w->setProperty(loadedNumberProperty, number);
+        widenRange(box, amount.toDouble());
+        box->setValue(amount.toDouble());
+        w->setProperty(loadedNumberProperty, QVariant::fromValue(amount));
         break;
     }
     case ControlKind::SpinEdit: {
@@ -360,16 +375,18 @@ void toRecord(QWidget *w, const datastore::FieldInfo &field, Dataset &ds)
     }
     case ControlKind::CurrencyEdit: {
         auto *box = static_cast<QDoubleSpinBox *>(w);
-        double number = box->value();
+        // The box holds its value rounded to the decimals it shows; read through its 15 digits that
+        // is the shown number exactly.
+        util::Money amount = util::Money::fromDouble(box->value());
         // The box shows a few decimals only; an amount it still shows as loaded is saved with every
         // decimal it was stored with, not rounded to the box's.
         const QVariant loaded = w->property(loadedNumberProperty);
         if (loaded.isValid()) {
-            const double scale = std::pow(10.0, box->decimals());
-            if (std::round(loaded.toDouble() * scale) / scale == number)
-                number = loaded.toDouble();
+            const util::Money stored = loaded.value<util::Money>();
+            if (stored.rounded(box->decimals()) == amount)
+                amount = stored;
         }
-        ds.setValue(name, fieldValueFromNumber(field.type, number));
+        ds.setValue(name, fieldValueFromMoney(field.type, amount));
         break;
     }
     case ControlKind::SpinEdit:
@@ -446,6 +463,9 @@ void FieldValueToScreenTransfer(QWidget *aForm, Dataset &mQ)
 
 void ScreenToFieldValueTransfer(QWidget *aForm, Dataset &mQ)
 {
+    // Amounts go into the row as Money; the database layer writes them through their text form,
+    // which needs the conversions registered.
+    util::registerFixedPointTypes();
     if (!mQ.isEditing())
         throw datastore::UsageError("ScreenToFieldValueTransfer: dataset " + mQ.name().toStdString() +
                                     " is not in insert or edit state");

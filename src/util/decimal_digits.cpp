@@ -15,23 +15,23 @@ constexpr int significantDigits = 15;
 }
 
 DecimalDigits::DecimalDigits(bool negative, std::string digits, int pointPosition)
-    : negative_(negative), digits_(std::move(digits)), pointPosition_(pointPosition)
+    : m_negative(negative), m_digits(std::move(digits)), m_pointPosition(pointPosition)
 {
     normalize();
 }
 
 void DecimalDigits::normalize()
 {
-    while (!digits_.empty() && digits_.back() == '0')
-        digits_.pop_back();
+    while (!m_digits.empty() && m_digits.back() == '0')
+        m_digits.pop_back();
     std::size_t leading = 0;
-    while (leading < digits_.size() && digits_[leading] == '0')
+    while (leading < m_digits.size() && m_digits[leading] == '0')
         ++leading;
-    digits_.erase(0, leading);
-    pointPosition_ -= static_cast<int>(leading);
-    if (digits_.empty()) {
-        negative_ = false; // no "-0" anywhere
-        pointPosition_ = 0;
+    m_digits.erase(0, leading);
+    m_pointPosition -= static_cast<int>(leading);
+    if (m_digits.empty()) {
+        m_negative = false; // no "-0" anywhere
+        m_pointPosition = 0;
     }
 }
 
@@ -57,30 +57,30 @@ DecimalDigits DecimalDigits::fromDouble(double value)
 
 char DecimalDigits::digitAt(int index) const
 {
-    return index >= 0 && index < static_cast<int>(digits_.size()) ? digits_[static_cast<std::size_t>(index)] : '0';
+    return index >= 0 && index < static_cast<int>(m_digits.size()) ? m_digits[static_cast<std::size_t>(index)] : '0';
 }
 
 DecimalDigits DecimalDigits::truncated(int decimals) const
 {
-    const int keep = pointPosition_ + std::max(decimals, 0);
-    if (keep >= static_cast<int>(digits_.size()))
+    const int keep = m_pointPosition + std::max(decimals, 0);
+    if (keep >= static_cast<int>(m_digits.size()))
         return *this;
     if (keep <= 0)
         return DecimalDigits(false, {}, 0);
-    return DecimalDigits(negative_, digits_.substr(0, static_cast<std::size_t>(keep)), pointPosition_);
+    return DecimalDigits(m_negative, m_digits.substr(0, static_cast<std::size_t>(keep)), m_pointPosition);
 }
 
 DecimalDigits DecimalDigits::rounded(int decimals) const
 {
-    const int keep = pointPosition_ + std::max(decimals, 0);
-    if (keep >= static_cast<int>(digits_.size()))
+    const int keep = m_pointPosition + std::max(decimals, 0);
+    if (keep >= static_cast<int>(m_digits.size()))
         return *this;
     if (keep < 0)
         return DecimalDigits(false, {}, 0);
 
-    std::string kept = digits_.substr(0, static_cast<std::size_t>(keep));
-    int point = pointPosition_;
-    if (digits_[static_cast<std::size_t>(keep)] >= '5') {
+    std::string kept = m_digits.substr(0, static_cast<std::size_t>(keep));
+    int point = m_pointPosition;
+    if (m_digits[static_cast<std::size_t>(keep)] >= '5') {
         // Magnitude goes up: halves away from zero for both signs.
         int i = keep - 1;
         while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
@@ -92,12 +92,12 @@ DecimalDigits DecimalDigits::rounded(int decimals) const
             ++point;
         }
     }
-    return DecimalDigits(negative_, std::move(kept), point);
+    return DecimalDigits(m_negative, std::move(kept), point);
 }
 
 bool DecimalDigits::needsExponentForm() const
 {
-    const int exponent = pointPosition_ - 1;
+    const int exponent = m_pointPosition - 1;
     return !isZero() && (exponent >= significantDigits || exponent < -4);
 }
 
@@ -105,27 +105,27 @@ QString DecimalDigits::generalForm() const
 {
     if (isZero())
         return QStringLiteral("0");
-    QString text = negative_ ? QStringLiteral("-") : QString();
-    const QString digits = QString::fromLatin1(digits_.data(), static_cast<qsizetype>(digits_.size()));
+    QString text = m_negative ? QStringLiteral("-") : QString();
+    const QString digits = QString::fromLatin1(m_digits.data(), static_cast<qsizetype>(m_digits.size()));
     if (needsExponentForm()) {
         text += digits.left(1);
         if (digits.size() > 1)
             text += QLatin1Char(',') + digits.mid(1);
-        text += QLatin1Char('E') + QString::number(pointPosition_ - 1);
-    } else if (pointPosition_ <= 0) {
-        text += QLatin1String("0,") + QString(-pointPosition_, QLatin1Char('0')) + digits;
-    } else if (pointPosition_ >= digits.size()) {
-        text += digits + QString(pointPosition_ - digits.size(), QLatin1Char('0'));
+        text += QLatin1Char('E') + QString::number(m_pointPosition - 1);
+    } else if (m_pointPosition <= 0) {
+        text += QLatin1String("0,") + QString(-m_pointPosition, QLatin1Char('0')) + digits;
+    } else if (m_pointPosition >= digits.size()) {
+        text += digits + QString(m_pointPosition - digits.size(), QLatin1Char('0'));
     } else {
-        text += digits.left(pointPosition_) + QLatin1Char(',') + digits.mid(pointPosition_);
+        text += digits.left(m_pointPosition) + QLatin1Char(',') + digits.mid(m_pointPosition);
     }
     return text;
 }
 
 QString DecimalDigits::fixedForm(int decimals) const
 {
-    QString integer = pointPosition_ <= 0 ? QStringLiteral("0") : QString();
-    for (int i = 0; i < pointPosition_; ++i)
+    QString integer = m_pointPosition <= 0 ? QStringLiteral("0") : QString();
+    for (int i = 0; i < m_pointPosition; ++i)
         integer += QLatin1Char(digitAt(i));
 
     QString grouped;
@@ -135,12 +135,12 @@ QString DecimalDigits::fixedForm(int decimals) const
         grouped += integer[i];
     }
 
-    QString text = negative_ ? QStringLiteral("-") : QString();
+    QString text = m_negative ? QStringLiteral("-") : QString();
     text += grouped;
     if (decimals > 0) {
         text += QLatin1Char(',');
         for (int i = 0; i < decimals; ++i)
-            text += QLatin1Char(digitAt(pointPosition_ + i));
+            text += QLatin1Char(digitAt(m_pointPosition + i));
     }
     return text;
 }
@@ -149,7 +149,7 @@ double DecimalDigits::toDouble() const
 {
     if (isZero())
         return 0.0;
-    const std::string text = (negative_ ? "-0." : "0.") + digits_ + 'e' + std::to_string(pointPosition_);
+    const std::string text = (m_negative ? "-0." : "0.") + m_digits + 'e' + std::to_string(m_pointPosition);
     double value = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;

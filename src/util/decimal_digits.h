@@ -14,8 +14,8 @@ public:
     // Throws ConversionError for NaN and infinity, which have no number text.
     static DecimalDigits fromDouble(double value);
 
-    bool isZero() const { return digits_.empty(); }
-    bool isNegative() const { return negative_; }
+    bool isZero() const { return m_digits.empty(); }
+    bool isNegative() const { return m_negative; }
 
     DecimalDigits truncated(int decimals) const; // toward zero
     DecimalDigits rounded(int decimals) const;   // halves away from zero
@@ -34,9 +34,9 @@ private:
     void normalize();
     char digitAt(int index) const;
 
-    bool negative_ = false;
-    std::string digits_; // significant digits, no leading or trailing zeros; empty for zero
-    int pointPosition_ = 0; // digits before the decimal point (may be <= 0 or beyond the digits)
+    bool m_negative = false;
+    std::string m_digits; // significant digits, no leading or trailing zeros; empty for zero
+    int m_pointPosition = 0; // digits before the decimal point (may be <= 0 or beyond the digits)
 };
 
 } // namespace zelvio::util

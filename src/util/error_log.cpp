@@ -25,7 +25,7 @@ const QLatin1String lineBreak("\r\n");
 } // namespace
 
 ErrorLog::ErrorLog(const QString &folder, Clock clock)
-    : path_(QDir(folder).filePath(QStringLiteral("Zelvio.Log"))), clock_(std::move(clock))
+    : m_path(QDir(folder).filePath(QStringLiteral("Zelvio.Log"))), m_clock(std::move(clock))
 {
 }
 
@@ -43,11 +43,11 @@ QString ErrorLog::formatEntry(const QDateTime &when, const std::optional<QString
 void ErrorLog::write(const std::optional<QString> &message, const std::optional<FailedQuery> &query)
 {
     {
-        QFile file(path_);
+        QFile file(m_path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
             ioError(file);
         QStringEncoder encode(logEncoding);
-        const QByteArray bytes = encode(formatEntry(clock_(), message, query) + lineBreak);
+        const QByteArray bytes = encode(formatEntry(m_clock(), message, query) + lineBreak);
         if (file.write(bytes) != bytes.size() || !file.flush())
             ioError(file);
     }
@@ -56,7 +56,7 @@ void ErrorLog::write(const std::optional<QString> &message, const std::optional<
 
 void ErrorLog::trim()
 {
-    QFile file(path_);
+    QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         ioError(file);
     QStringDecoder decode(logEncoding);
@@ -76,7 +76,7 @@ void ErrorLog::trim()
     QStringEncoder encode(logEncoding);
     const QByteArray bytes = encode(lines.join(lineBreak) + lineBreak);
     // Replaced in one step so that a crash while trimming cannot lose the whole log.
-    QSaveFile out(path_);
+    QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         ioError(out);
 }

@@ -29,7 +29,7 @@ public:
     // `folder` is the program's folder. `clock` supplies the entry time (tests pass a fixed one).
     explicit ErrorLog(const QString &folder, Clock clock = &QDateTime::currentDateTime);
 
-    QString filePath() const { return path_; }
+    QString filePath() const { return m_path; }
 
     // Appends one entry and trims the log. `message` is absent for an error without a message.
     // Throws FileError ("IOError: n") when the log cannot be opened or written.
@@ -41,8 +41,8 @@ public:
 private:
     void trim();
 
-    QString path_;
-    Clock clock_;
+    QString m_path;
+    Clock m_clock;
 };
 
 } // namespace zelvio::util

@@ -12,22 +12,22 @@ namespace zelvio::util {
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(const QString &message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const noexcept { return message_; }
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const noexcept { return m_message; }
 
 private:
-    QString message_;
+    QString m_message;
 };
 
 // A file could not be opened, created or written.
 class FileError : public std::runtime_error {
 public:
     explicit FileError(const QString &message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString &message() const noexcept { return message_; }
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const noexcept { return m_message; }
 
 private:
-    QString message_;
+    QString m_message;
 };
 
 } // namespace zelvio::util

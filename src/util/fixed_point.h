@@ -138,31 +138,32 @@ public:
     Fixed &operator-=(Fixed o) { return *this = *this - o; }
     Fixed operator*(std::int64_t n) const { return fromUnits(fixed_detail::checkedUnits(fixed_detail::Wide(m_units) * n)); }
 
-    // This value times another fixed value, rounded once to this type's places.
+    // The products and quotients below are rounded once, to `places` decimals (0 … this type's
+    // places; by default all of them). A rule that shows two decimals asks for 2 here instead of
+    // rounding the four-place result again: 0,004950 is 0,00, while 0,0050 would become 0,01.
+
+    // This value times another fixed value.
     template <int Other>
-    Fixed times(Fixed<Other> factor) const
+    Fixed times(Fixed<Other> factor, int places = Decimals) const
     {
-        return fromUnits(fixed_detail::checkedUnits(
-            fixed_detail::divideRounded(fixed_detail::Wide(m_units) * factor.units(), fixed_detail::pow10(Other))));
+        return roundedQuotient(fixed_detail::Wide(m_units) * factor.units(), fixed_detail::pow10(Other), places);
     }
-    // This value divided by another, rounded once to this type's places. Dividing by zero throws
-    // std::domain_error: callers refuse a zero rate or count before they get here.
+    // This value divided by another. Dividing by zero throws std::domain_error: callers refuse a
+    // zero rate or count before they get here.
     template <int Other>
-    Fixed dividedBy(Fixed<Other> divisor) const
+    Fixed dividedBy(Fixed<Other> divisor, int places = Decimals) const
     {
-        return fromUnits(fixed_detail::checkedUnits(
-            fixed_detail::divideRounded(fixed_detail::Wide(m_units) * fixed_detail::pow10(Other), checkDivisor(divisor.units()))));
+        return roundedQuotient(fixed_detail::Wide(m_units) * fixed_detail::pow10(Other), checkDivisor(divisor.units()), places);
     }
-    Fixed dividedBy(std::int64_t n) const
+    Fixed dividedBy(std::int64_t n, int places = Decimals) const
     {
-        return fromUnits(fixed_detail::checkedUnits(fixed_detail::divideRounded(m_units, checkDivisor(n))));
+        return roundedQuotient(m_units, checkDivisor(n), places);
     }
     // `percent` per cent of this value: 200 and 18 give 36.
     template <int Other>
-    Fixed percent(Fixed<Other> rate) const
+    Fixed percent(Fixed<Other> rate, int places = Decimals) const
     {
-        return fromUnits(fixed_detail::checkedUnits(
-            fixed_detail::divideRounded(fixed_detail::Wide(m_units) * rate.units(), fixed_detail::Wide(fixed_detail::pow10(Other)) * 100)));
+        return roundedQuotient(fixed_detail::Wide(m_units) * rate.units(), fixed_detail::Wide(fixed_detail::pow10(Other)) * 100, places);
     }
 
     friend constexpr bool operator==(Fixed a, Fixed b) { return a.m_units == b.m_units; }
@@ -175,6 +176,12 @@ public:
 private:
     static int clampPlaces(int places) { return places < 0 ? 0 : (places > Decimals ? Decimals : places); }
     static std::int64_t checkDivisor(std::int64_t d);
+    // numerator / denominator in units of this type, rounded once to `places` decimals.
+    static Fixed roundedQuotient(fixed_detail::Wide numerator, fixed_detail::Wide denominator, int places)
+    {
+        const std::int64_t step = fixed_detail::pow10(Decimals - clampPlaces(places));
+        return fromUnits(fixed_detail::checkedUnits(fixed_detail::divideRounded(numerator, denominator * step) * step));
+    }
 
     std::int64_t m_units = 0;
 };

@@ -119,13 +119,20 @@ QString RoundToNearestStr(double aValue, int ADigit)
 
 QString RoundToNearestStrTrimmed(double aValue, int maxDigits)
 {
-    QString text = RoundToNearestStr(aValue, maxDigits);
-    if (text.contains(QLatin1Char(','))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char(',')))
-            text.chop(1);
-    }
+    return trimDecimalZeros(RoundToNearestStr(aValue, maxDigits));
+}
+
+QString trimDecimalZeros(QString text, int minDecimals)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return text;
+    qsizetype keep = text.size();
+    while (keep > comma + 1 + minDecimals && text[keep - 1] == QLatin1Char('0'))
+        --keep;
+    if (keep == comma + 1)
+        --keep; // no decimals left: the comma goes as well
+    text.truncate(keep);
     return text;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/fixed_point.h"
+
 #include <QString>
 
 namespace zelvio::util {
@@ -30,5 +32,23 @@ QString RoundToNearestStr(double aValue, int ADigit);
 // Display text rounded to at most `maxDigits` decimals, with thousands separators and without
 // trailing zeros (",0.###" style: 1.234,5 and 12, not 1.234,500 and 12,000).
 QString RoundToNearestStrTrimmed(double aValue, int maxDigits);
+
+// `text` (a display text) without the trailing zeros of its decimals, keeping at least
+// `minDecimals` of them; the comma goes too when none are left.
+QString trimDecimalZeros(QString text, int minDecimals = 0);
+
+// The same texts of an exact Money, Quantity or Rate, with every place it holds and nothing more.
+template <int Decimals>
+QString generalForm(Fixed<Decimals> value)
+{
+    QString text = value.toDbText();
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+template <int Decimals>
+QString RoundToNearestStrTrimmed(Fixed<Decimals> value, int maxDigits)
+{
+    return trimDecimalZeros(value.toDisplay(maxDigits));
+}
 
 } // namespace zelvio::util

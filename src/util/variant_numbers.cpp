@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zelvio::util {
 
@@ -44,6 +45,19 @@ bool isNumber(const QVariant &v)
     }
 }
 
+// Amounts, quantities and rates as the data layer reads DECIMAL columns.
+std::optional<double> fixedPointValue(const QVariant &v)
+{
+    const int type = v.metaType().id();
+    if (type == QMetaType::fromType<Money>().id())
+        return v.value<Money>().toDouble();
+    if (type == QMetaType::fromType<Quantity>().id())
+        return v.value<Quantity>().toDouble();
+    if (type == QMetaType::fromType<Rate>().id())
+        return v.value<Rate>().toDouble();
+    return std::nullopt;
+}
+
 [[noreturn]] void notAWholeNumber(const QString &text)
 {
     throw ConversionError(QStringLiteral("'%1' geçerli bir tam sayı değil.").arg(text));
@@ -57,6 +71,8 @@ double VarToDouble(const QVariant &AValue)
         return 0.0;
     if (isNumber(AValue))
         return AValue.toDouble();
+    if (const auto fixed = fixedPointValue(AValue))
+        return *fixed;
     if (isText(AValue)) {
         const QString text = AValue.toString();
         if (text.trimmed().isEmpty())
@@ -65,6 +81,12 @@ double VarToDouble(const QVariant &AValue)
     }
     throw ConversionError(QStringLiteral("%1 türündeki değer sayıya çevrilemez.")
                               .arg(QString::fromLatin1(AValue.typeName())));
+}
+
+bool isFixedPointType(int typeId)
+{
+    return typeId == QMetaType::fromType<Money>().id() || typeId == QMetaType::fromType<Quantity>().id() ||
+           typeId == QMetaType::fromType<Rate>().id();
 }
 
 int VarToInt(const QVariant &AValue)
@@ -79,10 +101,11 @@ int VarToInt(const QVariant &AValue)
             notAWholeNumber(text);
         return value;
     }
-    if (!isNumber(AValue))
+    const std::optional<double> fixed = fixedPointValue(AValue);
+    if (!isNumber(AValue) && !fixed)
         throw ConversionError(QStringLiteral("%1 türündeki değer tam sayıya çevrilemez.")
                                   .arg(QString::fromLatin1(AValue.typeName())));
-    const double rounded = std::round(AValue.toDouble());
+    const double rounded = std::round(fixed ? *fixed : AValue.toDouble());
     if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
         notAWholeNumber(AValue.toString());
     return static_cast<int>(rounded);

@@ -1,6 +1,7 @@
 #include "app/counter_controller.h"
 #include "app/kavrena_form.h"
 #include "app/shell.h"
+#include "counter/basket_column.h"
 #include "counter/ui/form119.h"
 #include "db_test.h"
 #include "program_folder.h"
@@ -16,7 +17,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
+#include <QStyleOptionViewItem>
+
+#include <utility>
 
 using namespace zelvio;
 
@@ -149,4 +157,137 @@ TEST_F(CounterScreenTest, ColumnChooserOffersOnlyTheColumnsTheCashierMaySee)
 
     form->setPurchasePriceColumnAllowed(false);
     EXPECT_TRUE(form->Sepet->isColumnHidden(8));
+}
+
+// The trial's sequence: a discount typed and confirmed with Enter, then the next scan. The scan must
+// reach the entry field, add its product and leave the discount alone.
+TEST_F(CounterScreenTest, EnterInADiscountBoxHandsTheKeyboardBackForTheNextScan)
+{
+    addProduct(QStringLiteral("111111"), QStringLiteral("Peynir"), 50, 100, 10);
+    addProduct(QStringLiteral("222222"), QStringLiteral("Zeytin"), 30, 100, 10);
+    type(QStringLiteral("111111"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(form->kTopLabel->text(), QStringLiteral("50,00"));
+
+    // Keys go wherever the focus is, as a scanner's do.
+    const auto typeAtFocus = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const auto keyAtFocus = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+    form->sIskonto->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->sIskonto);
+    form->sIskonto->selectAll();
+    typeAtFocus(QStringLiteral("5"));
+    keyAtFocus(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->eBarkod);
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("45,00"));
+    EXPECT_EQ(shell->counter()->basket().sIskontoOran(), util::Rate::fromInt(10));
+
+    typeAtFocus(QStringLiteral("222222"));
+    keyAtFocus(Qt::Key_Return);
+    ASSERT_EQ(form->Sepet->model()->rowCount(), 2);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Zeytin"));
+    EXPECT_EQ(shell->counter()->basket().sIskonto(), util::Money::fromInt(5));
+    EXPECT_EQ(form->sIskonto->value(), 5.0);
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("75,00"));
+    // Applied once: a discount that fits makes no error sound.
+    EXPECT_FALSE(sounds.played.contains(QStringLiteral("file:") +
+                                        QDir(test::testServerBaseDir()).filePath(QStringLiteral("KavrenaHata.Wav"))));
+
+    // The same through the rate box: 20 % of 80.
+    form->sIskontoOran->setFocus();
+    form->sIskontoOran->selectAll();
+    typeAtFocus(QStringLiteral("20"));
+    keyAtFocus(Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), form->eBarkod);
+    EXPECT_EQ(shell->counter()->basket().sIskonto(), util::Money::fromInt(16));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("64,00"));
+    typeAtFocus(QStringLiteral("111111"));
+    keyAtFocus(Qt::Key_Return);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(shell->counter()->basket().sIskontoOran(), util::Rate::fromInt(20));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("114,00"));
+}
+
+TEST_F(CounterScreenTest, ArrowAndPageKeysPickTheLineThatDeleteRemoves)
+{
+    for (int i = 1; i <= 5; ++i)
+        addProduct(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("Ürün %1").arg(i), i, 100, 10);
+    for (int i = 1; i <= 5; ++i) {
+        type(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+        key(Qt::Key_Return);
+    }
+    const auto selectedRow = [this] {
+        const QModelIndexList rows = form->Sepet->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.front().row() : -1;
+    };
+    EXPECT_EQ(selectedRow(), 4); // the line just added
+
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(selectedRow(), 2);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(form->Sepet->model()->rowCount(), 4);
+    EXPECT_EQ(cell(2, 1), QStringLiteral("Ürün 4"));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("12,00"));
+
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(selectedRow(), 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(selectedRow(), 1);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(selectedRow(), 3);
+    key(Qt::Key_Down); // past the last line: stays
+    EXPECT_EQ(selectedRow(), 3);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(form->Sepet->model()->rowCount(), 3);
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("7,00"));
+    // The keys never reach the field as text, and the cashier stays in it.
+    EXPECT_TRUE(form->eBarkod->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form->eBarkod);
+}
+
+// The big total and the amount column show every digit of the largest amount the counter is built
+// for; the big total keeps its full size for ordinary amounts.
+TEST_F(CounterScreenTest, LargestAmountFitsTheTotalAndTheAmountColumn)
+{
+    const QString largest = QStringLiteral("99.999.999,99");
+    ASSERT_EQ(app::CounterController::kLargestAmountText, largest);
+    QFont full = form->kTopLabel->font();
+    EXPECT_EQ(full.pointSize(), app::TKavrena_Form::kTopLabelPointSize);
+    const QRect box = form->kTopLabel->contentsRect();
+    // Without shrinking, the largest total would be cut off: the test means something.
+    ASSERT_GT(QFontMetrics(full).horizontalAdvance(largest), box.width());
+
+    addProduct(QStringLiteral("999999"), QStringLiteral("Altın"), 99999999.99, 100, 10);
+    type(QStringLiteral("999999"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(form->kTopLabel->text(), largest);
+    EXPECT_LE(QFontMetrics(form->kTopLabel->font()).horizontalAdvance(largest), form->kTopLabel->contentsRect().width());
+    EXPECT_GE(form->kTopLabel->font().pointSizeF(), 12);
+
+    QTableView *view = form->Sepet;
+    const QModelIndex amount = view->model()->index(0, counter::columnIndex(counter::BasketColumn::cTUTAR));
+    ASSERT_EQ(amount.data().toString(), largest);
+    const auto fittedWidth = [&](const QRect &rect) {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.font = view->font();
+        option.rect = rect;
+        const QFont font = shell->counter()->numberDelegate().fittedFont(option, amount);
+        return std::pair{QFontMetrics(font).horizontalAdvance(largest), ui::FittingTextDelegate::textWidth(option)};
+    };
+    // At the column's own width it fits at the list's font.
+    const auto [atWidth, room] = fittedWidth(view->visualRect(amount));
+    EXPECT_LE(atWidth, room);
+    EXPECT_LE(QFontMetrics(view->font()).horizontalAdvance(largest), room);
+    // Narrowed by the cashier, the font gives way instead of the digits.
+    view->horizontalHeader()->resizeSection(amount.column(), 80);
+    const auto [narrowed, narrowRoom] = fittedWidth(view->visualRect(amount));
+    EXPECT_LE(narrowed, narrowRoom);
+
+    // A new sale: the total is back at full size.
+    shell->counter()->SatisTemizle();
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(form->kTopLabel->font().pointSize(), app::TKavrena_Form::kTopLabelPointSize);
 }

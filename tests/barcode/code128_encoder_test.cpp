@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 
 namespace zelvio::barcode {
@@ -66,20 +67,20 @@ protected:
         std::uniform_int_distribution<int> control(0, 31);
         std::uniform_int_distribution<int> other(0, int(printable.size()) - 1);
         QString text;
-        for (int n = length(rng_); n > 0; --n) {
-            const int k = kind(rng_);
+        for (int n = length(m_rng); n > 0; --n) {
+            const int k = kind(m_rng);
             if (k < 5)
-                text += QChar(u'0' + digit(rng_));
+                text += QChar(u'0' + digit(m_rng));
             else if (k < 8)
-                text += printable[other(rng_)];
+                text += printable[other(m_rng)];
             else
-                text += QChar(control(rng_));
+                text += QChar(control(m_rng));
         }
         return text;
     }
 
-    std::mt19937 rng_{1103};
-    const TEncoder encoder_{};
+    std::mt19937 m_rng{1103};
+    const TEncoder m_encoder{};
     static constexpr int Rounds = 500;
 };
 
@@ -87,7 +88,7 @@ TEST_F(Code128RoundTrip, AutomaticEncoderReadsBackToTheSameText)
 {
     for (int i = 0; i < Rounds; ++i) {
         const QString text = randomText();
-        const test::DecodedCode128 d = test::decodeCode128Font(encoder_.Code128Auto(text));
+        const test::DecodedCode128 d = test::decodeCode128Font(m_encoder.Code128Auto(text));
         ASSERT_TRUE(d.ok()) << text.toStdString() << ": " << d.error.toStdString();
         EXPECT_FALSE(d.gs1);
         ASSERT_EQ(d.value, text);
@@ -98,10 +99,48 @@ TEST_F(Code128RoundTrip, Gs1EncoderReadsBackWithFnc1)
 {
     for (int i = 0; i < Rounds; ++i) {
         const QString text = randomText();
-        const test::DecodedCode128 d = test::decodeCode128Font(encoder_.UCCEAN128(text));
+        const test::DecodedCode128 d = test::decodeCode128Font(m_encoder.UCCEAN128(text));
         ASSERT_TRUE(d.ok()) << text.toStdString() << ": " << d.error.toStdString();
         EXPECT_TRUE(d.gs1);
         ASSERT_EQ(d.value, text);
+    }
+}
+
+// Long texts: the weighted sum behind the check character passes the range of an int after some
+// 6,400 characters. The expected check is worked out here in 64 bits from the symbology's rule.
+TEST(Code128LongText, CheckCharacterIsRightAtAnyLength)
+{
+    const TEncoder encoder{};
+    for (const qsizetype length : {qsizetype(1), qsizetype(6'400), qsizetype(7'000), qsizetype(20'000), qsizetype(100'000)}) {
+        // Start B (104), then "z" (set B value 90) at the weights 1 … length.
+        const QString text(length, QLatin1Char('z'));
+        const std::int64_t n = length;
+        const std::int64_t sum = 104 + 90 * (n * (n + 1) / 2);
+        const int expected = int(sum % 103);
+
+        const QString font = encoder.Code128Auto(text);
+        ASSERT_EQ(font.size(), length + 3) << length;
+        const int check = font[font.size() - 2].unicode();
+        // The font puts 0 on "À", 1 … 94 on "!" … "~" and 95 … 105 on "Á" … "Ë".
+        const int value = check == 0xC0 ? 0 : check <= 0x7E ? check - 32 : check - 98;
+        EXPECT_EQ(value, expected) << length;
+        const test::DecodedCode128 d = test::decodeCode128Font(font);
+        ASSERT_TRUE(d.ok()) << length << ": " << d.error.toStdString();
+        EXPECT_EQ(d.value, text);
+    }
+}
+
+TEST(Code128LongText, MixedLongTextsReadBack)
+{
+    const TEncoder encoder{};
+    QString text;
+    for (int i = 0; text.size() < 30'000; ++i)
+        text += QStringLiteral("AB-%1/x\t").arg(i * 7919);
+    for (const bool gs1 : {false, true}) {
+        const test::DecodedCode128 d = test::decodeCode128Font(gs1 ? encoder.UCCEAN128(text) : encoder.Code128Auto(text));
+        ASSERT_TRUE(d.ok()) << d.error.toStdString();
+        EXPECT_EQ(d.gs1, gs1);
+        EXPECT_EQ(d.value, text);
     }
 }
 

@@ -262,9 +262,9 @@ DecodedCode128 decodeCode128Font(const QString &font)
     if (values.size() < 3)
         return failed(QStringLiteral("too short"));
 
-    long weighted = values[0];
+    long long weighted = values[0];
     for (size_t i = 1; i + 1 < values.size(); ++i)
-        weighted += static_cast<long>(i) * values[i];
+        weighted += static_cast<long long>(i) * values[i];
     if (weighted % 103 != values.back())
         return failed(QStringLiteral("check character %1, expected %2").arg(values.back()).arg(weighted % 103));
 

@@ -77,13 +77,13 @@ protected:
     {
         QString s;
         for (int i = 0; i < count; ++i)
-            s += QChar(u'0' + digit_(rng_));
+            s += QChar(u'0' + m_digit(m_rng));
         return s;
     }
 
-    std::mt19937 rng_{20240611};
-    std::uniform_int_distribution<int> digit_{0, 9};
-    const TUPCEAN encoder_{};
+    std::mt19937 m_rng{20240611};
+    std::uniform_int_distribution<int> m_digit{0, 9};
+    const TUPCEAN m_encoder{};
     static constexpr int Rounds = 400;
 };
 
@@ -101,7 +101,7 @@ TEST_F(UpcEanRoundTrip, Ean13)
 {
     for (int i = 0; i < Rounds; ++i) {
         const QString body = QChar(u'0' + i % 10) + digits(11);
-        const test::Decoded d = test::decodeEan13Font(encoder_.EAN13(body));
+        const test::Decoded d = test::decodeEan13Font(m_encoder.EAN13(body));
         ASSERT_TRUE(d.ok()) << body.toStdString() << ": " << d.error.toStdString();
         ASSERT_EQ(d.value, withCheck(body));
     }
@@ -111,7 +111,7 @@ TEST_F(UpcEanRoundTrip, Ean8)
 {
     for (int i = 0; i < Rounds; ++i) {
         const QString body = digits(7);
-        const test::Decoded d = test::decodeEan8Font(encoder_.EAN8(body));
+        const test::Decoded d = test::decodeEan8Font(m_encoder.EAN8(body));
         ASSERT_TRUE(d.ok()) << body.toStdString() << ": " << d.error.toStdString();
         ASSERT_EQ(d.value, withCheck(body));
     }
@@ -121,7 +121,7 @@ TEST_F(UpcEanRoundTrip, UpcA)
 {
     for (int i = 0; i < Rounds; ++i) {
         const QString body = digits(11);
-        const test::Decoded d = test::decodeUpcAFont(encoder_.UPCA(body));
+        const test::Decoded d = test::decodeUpcAFont(m_encoder.UPCA(body));
         ASSERT_TRUE(d.ok()) << body.toStdString() << ": " << d.error.toStdString();
         ASSERT_EQ(d.value, withCheck(body));
     }
@@ -131,11 +131,11 @@ TEST_F(UpcEanRoundTrip, UpcEFromDataDigitsAndFromStoredCode)
 {
     for (int i = 0; i < Rounds; ++i) {
         const QString data = digits(6);
-        const test::Decoded d = test::decodeUpcEFont(encoder_.UPCE(data));
+        const test::Decoded d = test::decodeUpcEFont(m_encoder.UPCE(data));
         ASSERT_TRUE(d.ok()) << data.toStdString() << ": " << d.error.toStdString();
         ASSERT_EQ(d.value.mid(1, 6), data);
         // Printing the decoded eight-digit code again must give the same symbol.
-        ASSERT_EQ(encoder_.UPCE(d.value), encoder_.UPCE(data)) << d.value.toStdString();
+        ASSERT_EQ(m_encoder.UPCE(d.value), m_encoder.UPCE(data)) << d.value.toStdString();
     }
 }
 
@@ -146,10 +146,10 @@ TEST_F(UpcEanRoundTrip, Code39)
     std::uniform_int_distribution<int> length(1, 20);
     for (int i = 0; i < Rounds; ++i) {
         QString text;
-        for (int n = length(rng_); n > 0; --n)
-            text += alphabet[pick(rng_)];
+        for (int n = length(m_rng); n > 0; --n)
+            text += alphabet[pick(m_rng)];
         const QString given = i % 3 == 0 ? u'*' + text : i % 3 == 1 ? text + u'*' : text;
-        const test::Decoded d = test::decodeCode39Font(encoder_.CODE39(given));
+        const test::Decoded d = test::decodeCode39Font(m_encoder.CODE39(given));
         ASSERT_TRUE(d.ok()) << given.toStdString() << ": " << d.error.toStdString();
         ASSERT_EQ(d.value, text);
     }

@@ -13,15 +13,15 @@ namespace {
 
 class ScriptedDialog : public QuantityPriceDialog {
 public:
-    bool ask(const QString &code, double price, double quantity, double *value) override
+    bool ask(const QString &code, util::Money price, util::Quantity quantity, util::Money *value) override
     {
-        asked << QStringLiteral("%1|%2|%3").arg(code).arg(price).arg(quantity);
+        asked << QStringLiteral("%1|%2|%3").arg(code, price.toDbText(), quantity.toDbText());
         if (!answer)
             return false;
         *value = *answer;
         return true;
     }
-    std::optional<double> answer;
+    std::optional<util::Money> answer;
     QStringList asked;
 };
 
@@ -84,12 +84,12 @@ TEST_F(BarcodeEntryTest, QuantityPrefixThenScanAddsThatMany)
     EXPECT_EQ(out.kind, Kind::Added);
     EXPECT_TRUE(out.clearField);
     ASSERT_EQ(basket->lineCount(), 1);
-    EXPECT_EQ(basket->line(0).quantity(), 3);
+    EXPECT_EQ(basket->line(0).quantity(), test::quantity("3"));
     EXPECT_EQ(basket->kTopLabel(), QStringLiteral("7,50"));
-    EXPECT_EQ(entry->pending().UrunAdet, 0);
+    EXPECT_TRUE(entry->pending().UrunAdet.isZero());
 
     EXPECT_EQ(entry->enter(QStringLiteral("8690000000012")).kind, Kind::Raised);
-    EXPECT_EQ(basket->line(0).quantity(), 4);
+    EXPECT_EQ(basket->line(0).quantity(), test::quantity("4"));
 }
 
 TEST_F(BarcodeEntryTest, ArticleAndInStoreCodesFindTheSixDigitProduct)
@@ -111,7 +111,7 @@ TEST_F(BarcodeEntryTest, WeightBarcodeSellsTheShortCodeByWeight)
     EXPECT_EQ(entry->enter(QStringLiteral("2712345007508")).kind, Kind::Raised);
     ASSERT_EQ(basket->lineCount(), 1);
     EXPECT_EQ(basket->line(0).barcode(), QStringLiteral("2712345"));
-    EXPECT_DOUBLE_EQ(basket->line(0).quantity(), 2);
+    EXPECT_EQ(basket->line(0).quantity(), test::quantity("2"));
     EXPECT_EQ(basket->kTopLabel(), QStringLiteral("400,00"));
 }
 
@@ -130,7 +130,7 @@ TEST_F(BarcodeEntryTest, TypedShortCodeTakesTheScaleWeightOrIsRefused)
 
     scaleText = QStringLiteral("1.234");
     EXPECT_EQ(entry->enter(QStringLiteral("2712345")).kind, Kind::Added);
-    EXPECT_DOUBLE_EQ(basket->line(0).quantity(), 1.234);
+    EXPECT_EQ(basket->line(0).quantity(), test::quantity("1.234"));
     EXPECT_EQ(basket->kTopLabel(), QStringLiteral("246,80"));
 }
 
@@ -146,11 +146,11 @@ TEST_F(BarcodeEntryTest, CashierTypesThePriceOfAWeighedShortCode)
     EXPECT_FALSE(cancelled.clearField);
     EXPECT_TRUE(basket->isEmpty());
 
-    dialog.answer = 87.5;
+    dialog.answer = test::money("87.5");
     EXPECT_EQ(entry->enter(QStringLiteral("2812345")).kind, Kind::Added);
     EXPECT_EQ(dialog.asked, (QStringList{QStringLiteral("2812345|0|0"), QStringLiteral("2812345|0|0")}));
-    EXPECT_DOUBLE_EQ(basket->line(0).unitPrice(), 87.5);
-    EXPECT_DOUBLE_EQ(basket->line(0).quantity(), 1);
+    EXPECT_EQ(basket->line(0).unitPrice(), test::money("87.5"));
+    EXPECT_EQ(basket->line(0).quantity(), test::quantity("1"));
 }
 
 TEST_F(BarcodeEntryTest, PassiveProductKeepsTheFieldAndThePendingQuantity)
@@ -166,7 +166,7 @@ TEST_F(BarcodeEntryTest, PassiveProductKeepsTheFieldAndThePendingQuantity)
         EXPECT_EQ(out.product.id, id);
     }
     EXPECT_EQ(prompter.texts(), QStringList(2, QString::fromUtf16(kPassiveProductMessage)));
-    EXPECT_EQ(entry->pending().UrunAdet, 2);
+    EXPECT_EQ(entry->pending().UrunAdet, test::quantity("2"));
     EXPECT_TRUE(basket->isEmpty());
 }
 
@@ -180,11 +180,11 @@ TEST_F(BarcodeEntryTest, UnknownCodeShowsTheNoticeAndKeepsThePendingQuantity)
     EXPECT_EQ(notice.shown, QStringList{QStringLiteral("42|bu ürünün sistemde kaydı yok!")});
     EXPECT_EQ(sounds.played, QStringList{QStringLiteral("file:KavrenaHata.Wav")});
     EXPECT_EQ(basket->labels(), (ItemLabels{QStringLiteral(" ürün kaydı yok !!!"), QString(), QString()}));
-    EXPECT_EQ(entry->pending().UrunAdet, 2);
+    EXPECT_EQ(entry->pending().UrunAdet, test::quantity("2"));
 
     addProduct(QStringLiteral("000042"), QStringLiteral("EKMEK"), 5);
     entry->enter(QStringLiteral("42"));
-    EXPECT_EQ(basket->line(0).quantity(), 2);
+    EXPECT_EQ(basket->line(0).quantity(), test::quantity("2"));
 }
 
 TEST_F(BarcodeEntryTest, PendingQuantitySurvivesAStockRefusal)
@@ -200,7 +200,7 @@ TEST_F(BarcodeEntryTest, PendingQuantitySurvivesAStockRefusal)
     EXPECT_EQ(prompter.last(), QString::fromUtf16(kOutOfStockMessage));
 
     EXPECT_EQ(entry->enter(QStringLiteral("222222")).kind, Kind::Added);
-    EXPECT_EQ(basket->line(0).quantity(), 4);
+    EXPECT_EQ(basket->line(0).quantity(), test::quantity("4"));
 }
 
 TEST_F(BarcodeEntryTest, DeleteKeyRemovesTheFocusedLine)

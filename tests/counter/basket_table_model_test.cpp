@@ -16,10 +16,10 @@ using test::product;
 
 class BasketTableModelTest : public ::testing::Test {
 protected:
-    Basket::AddOutcome scan(const ProductRow &p, double quantity = 0, double price = 0)
+    Basket::AddOutcome scan(const ProductRow &p, const char *quantity = "0", const char *price = "0")
     {
-        pending.UrunAdet = quantity;
-        pending.BirimFiyat = price;
+        pending.UrunAdet = test::quantity(quantity);
+        pending.BirimFiyat = test::money(price);
         return basket.SepeteEkle(p, basket.findLine(p.barcode), pending);
     }
     QString shown(int row, BasketColumn column) const
@@ -61,16 +61,21 @@ TEST_F(BasketTableModelTest, HeadersAreTheListCaptionsAndNames)
 
 TEST_F(BasketTableModelTest, NumbersShowInTheColumnFormats)
 {
-    ProductRow p = product(QStringLiteral("1"), 1234.5);
+    ProductRow p = product(QStringLiteral("1"), "1234.5");
     p.vatRate = 18;
-    scan(p, 1234.5678);
-    scan(product(QStringLiteral("2"), 1.236), 1.25, 1.236);
+    scan(p, "1234.568");
+    scan(product(QStringLiteral("2"), "1.236"), "1.25", "1.236");
+    scan(product(QStringLiteral("3"), "1.236"), "0.1");
+    scan(product(QStringLiteral("3"), "1.236"), "0.025"); // raised: 1,24 × 0,125 = 0,155
 
     EXPECT_EQ(shown(0, BasketColumn::cADET), QStringLiteral("1.234,568"));
     EXPECT_EQ(shown(0, BasketColumn::cBRFIYAT), QStringLiteral("1.234,50"));
     EXPECT_EQ(shown(0, BasketColumn::cKDVORAN), QStringLiteral("18"));
+    EXPECT_EQ(shown(0, BasketColumn::cTUTAR), QStringLiteral("1.524.074,20"));
     EXPECT_EQ(shown(1, BasketColumn::cADET), QStringLiteral("1,25"));
     EXPECT_EQ(shown(1, BasketColumn::cTUTAR), QStringLiteral("1,55"));
+    EXPECT_EQ(shown(2, BasketColumn::cADET), QStringLiteral("0,125"));
+    EXPECT_EQ(shown(2, BasketColumn::cTUTAR), QStringLiteral("0,16")); // four places held, two shown
     EXPECT_EQ(shown(1, BasketColumn::cURUNADI), QStringLiteral("ÜRÜN 2"));
     EXPECT_EQ(model.data(model.index(1, columnIndex(BasketColumn::cMATRAH))), QVariant());
     EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
@@ -79,11 +84,11 @@ TEST_F(BasketTableModelTest, NumbersShowInTheColumnFormats)
 TEST_F(BasketTableModelTest, FollowsTheBasketThroughASale)
 {
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    scan(product(QStringLiteral("1"), 2));
-    scan(product(QStringLiteral("2"), 3));
+    scan(product(QStringLiteral("1"), "2"));
+    scan(product(QStringLiteral("2"), "3"));
     EXPECT_EQ(model.rowCount(), 2);
 
-    scan(product(QStringLiteral("1"), 2));
+    scan(product(QStringLiteral("1"), "2"));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
     EXPECT_EQ(shown(0, BasketColumn::cTUTAR), QStringLiteral("4,00"));

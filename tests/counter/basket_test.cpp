@@ -12,7 +12,9 @@
 namespace zelvio::counter {
 namespace {
 
+using test::money;
 using test::product;
+using test::quantity;
 using C = BasketColumn;
 
 class BasketTest : public ::testing::Test {
@@ -23,12 +25,12 @@ protected:
         basket.setCustomerDisplay(&display);
     }
 
-    // One scan: the pending values as the entry field left them, then the add with the line of the
-    // same barcode, as the Enter path does it.
-    Basket::AddOutcome scan(const ProductRow &p, double quantity = 0, double price = 0)
+    // One scan: the pending values as the entry field left them (database texts; empty for none),
+    // then the add with the line of the same barcode, as the Enter path does it.
+    Basket::AddOutcome scan(const ProductRow &p, const char *pendingQuantity = "0", const char *pendingPrice = "0")
     {
-        pending.UrunAdet = quantity;
-        pending.BirimFiyat = price;
+        pending.UrunAdet = quantity(pendingQuantity);
+        pending.BirimFiyat = money(pendingPrice);
         pending.BarkodFind = p.barcode;
         return basket.SepeteEkle(p, basket.findLine(p.barcode), pending);
     }
@@ -50,15 +52,16 @@ protected:
 
 struct Scan {
     ProductRow product;
-    double quantity = 0;
-    double price = 0;
+    const char *quantity = "0";
+    const char *price = "0";
 };
 
+// Database texts, compared exactly.
 struct ExpectedLine {
     QString barcode;
-    double quantity;
-    double unitPrice;
-    double amount;
+    const char *quantity;
+    const char *unitPrice;
+    const char *amount;
 };
 
 struct AddCase {
@@ -74,52 +77,60 @@ void PrintTo(const AddCase &c, std::ostream *os) { *os << c.name; }
 
 class BasketAddTest : public BasketTest, public ::testing::WithParamInterface<AddCase> {};
 
-const ProductRow kOdd = product(QStringLiteral("8690000000012"), 1.236);
-const ProductRow kCheese = product(QStringLiteral("2712345"), 10.0, 100, QStringLiteral("KG"));
+const ProductRow kOdd = product(QStringLiteral("8690000000012"), "1.236");
+const ProductRow kCheese = product(QStringLiteral("2712345"), "10", "100", QStringLiteral("KG"));
 const QString kOutOfStock = QString::fromUtf16(kOutOfStockMessage);
 
 const AddCase kAddCases[] = {
     {"SameProductThreeTimesIsOneLineAtTheRoundedPrice", false,
      {{kOdd}, {kOdd}, {kOdd}},
-     {{QStringLiteral("8690000000012"), 3, 1.24, 3.72}}, QStringLiteral("3,72"), {}},
+     {{QStringLiteral("8690000000012"), "3", "1.24", "3.72"}}, QStringLiteral("3,72"), {}},
     {"WeighedTwiceKeepsTheFirstPrice", false,
-     {{kCheese, 0.5, 12.0}, {kCheese, 0.75, 15.0}},
-     {{QStringLiteral("2712345"), 1.25, 12.0, 15.0}}, QStringLiteral("15,00"), {}},
+     {{kCheese, "0.5", "12"}, {kCheese, "0.75", "15"}},
+     {{QStringLiteral("2712345"), "1.25", "12", "15"}}, QStringLiteral("15,00"), {}},
     {"ScalePriceWithThreeDecimalsThenOneMore", false,
-     {{kOdd, 3, 1.236}, {kOdd}},
-     {{QStringLiteral("8690000000012"), 4, 1.24, 4.96}}, QStringLiteral("4,96"), {}},
+     {{kOdd, "3", "1.236"}, {kOdd}},
+     {{QStringLiteral("8690000000012"), "4", "1.24", "4.96"}}, QStringLiteral("4,96"), {}},
     {"WeightsAddUpWithoutBinaryNoise", false,
-     {{kCheese, 0.1}, {kCheese, 0.2}},
-     {{QStringLiteral("2712345"), 0.3, 10.0, 3.0}}, QStringLiteral("3,00"), {}},
+     {{kCheese, "0.1"}, {kCheese, "0.2"}},
+     {{QStringLiteral("2712345"), "0.3", "10", "3"}}, QStringLiteral("3,00"), {}},
+    // A raised line's amount is not rounded to kuruş: 1,24 × 0,125 kg = 0,155.
+    {"RaisedWeighedLineKeepsFourPlaces", false,
+     {{product(QStringLiteral("1"), "1.236"), "0.1"}, {product(QStringLiteral("1"), "1.236"), "0.025"}},
+     {{QStringLiteral("1"), "0.125", "1.24", "0.155"}}, QStringLiteral("0,16"), {}},
+    // 0,0099 × 0,5 = 0,00495 is 0,00 rounded once; rounded through four places it would be 0,01.
+    {"NewLineAmountIsRoundedOnce", false,
+     {{product(QStringLiteral("1"), "0.0099"), "0.5"}},
+     {{QStringLiteral("1"), "0.5", "0.01", "0"}}, QStringLiteral("0,00"), {}},
     {"TwoProductsTwoLinesInScanOrder", false,
-     {{kOdd}, {kCheese, 2}, {kOdd}},
-     {{QStringLiteral("8690000000012"), 2, 1.24, 2.48}, {QStringLiteral("2712345"), 2, 10.0, 20.0}},
+     {{kOdd}, {kCheese, "2"}, {kOdd}},
+     {{QStringLiteral("8690000000012"), "2", "1.24", "2.48"}, {QStringLiteral("2712345"), "2", "10", "20"}},
      QStringLiteral("22,48"), {}},
     {"StockRuleOffSellsWithoutStock", false,
-     {{product(QStringLiteral("1"), 5, 0)}},
-     {{QStringLiteral("1"), 1, 5, 5}}, QStringLiteral("5,00"), {}},
+     {{product(QStringLiteral("1"), "5", "0")}},
+     {{QStringLiteral("1"), "1", "5", "5"}}, QStringLiteral("5,00"), {}},
     {"StockBelowOneIsZero", true,
-     {{product(QStringLiteral("1"), 5, 0.4)}}, {}, QStringLiteral("0,00"), {kOutOfStock}},
+     {{product(QStringLiteral("1"), "5", "0.4")}}, {}, QStringLiteral("0,00"), {kOutOfStock}},
     // Fractions are cut, not rounded: 0,9 in stock is no whole unit to sell.
     {"StockFractionIsCutNotRounded", true,
-     {{product(QStringLiteral("1"), 5, 0.9)}}, {}, QStringLiteral("0,00"), {kOutOfStock}},
+     {{product(QStringLiteral("1"), "5", "0.9")}}, {}, QStringLiteral("0,00"), {kOutOfStock}},
     {"StockOneAndAHalfCoversOneButNotTwo", true,
-     {{product(QStringLiteral("1"), 5, 1.5), 1}, {product(QStringLiteral("2"), 5, 1.5), 2}},
-     {{QStringLiteral("1"), 1, 5, 5}}, QStringLiteral("5,00"), {kOutOfStock}},
+     {{product(QStringLiteral("1"), "5", "1.5"), "1"}, {product(QStringLiteral("2"), "5", "1.5"), "2"}},
+     {{QStringLiteral("1"), "1", "5", "5"}}, QStringLiteral("5,00"), {kOutOfStock}},
     {"PendingQuantityAboveStockIsRefused", true,
-     {{product(QStringLiteral("1"), 5, 5), 6}}, {}, QStringLiteral("0,00"), {kOutOfStock}},
+     {{product(QStringLiteral("1"), "5", "5"), "6"}}, {}, QStringLiteral("0,00"), {kOutOfStock}},
     {"NegativeStockIsRefused", true,
-     {{product(QStringLiteral("1"), 5, -2)}}, {}, QStringLiteral("0,00"), {kOutOfStock}},
+     {{product(QStringLiteral("1"), "5", "-2")}}, {}, QStringLiteral("0,00"), {kOutOfStock}},
     // The rule looks at the stock figure only, not at what the basket already holds.
     {"BasketHoldingTheWholeStockStillTakesMore", true,
-     {{product(QStringLiteral("1"), 5, 5), 5}, {product(QStringLiteral("1"), 5, 5)}},
-     {{QStringLiteral("1"), 6, 5, 30}}, QStringLiteral("30,00"), {}},
+     {{product(QStringLiteral("1"), "5", "5"), "5"}, {product(QStringLiteral("1"), "5", "5")}},
+     {{QStringLiteral("1"), "6", "5", "30"}}, QStringLiteral("30,00"), {}},
     {"NoPriceAnywhereIsRefused", false,
-     {{product(QStringLiteral("1"), 0)}}, {}, QStringLiteral("0,00"),
+     {{product(QStringLiteral("1"), "0")}}, {}, QStringLiteral("0,00"),
      {QString::fromUtf16(kNoSalePriceMessage)}},
     {"PendingPriceStandsInForAMissingSalePrice", false,
-     {{product(QStringLiteral("1"), 0), 2, 7.5}},
-     {{QStringLiteral("1"), 2, 7.5, 15}}, QStringLiteral("15,00"), {}},
+     {{product(QStringLiteral("1"), "0"), "2", "7.5"}},
+     {{QStringLiteral("1"), "2", "7.5", "15"}}, QStringLiteral("15,00"), {}},
 };
 
 TEST_P(BasketAddTest, LinesAndTotal)
@@ -134,9 +145,9 @@ TEST_P(BasketAddTest, LinesAndTotal)
         SCOPED_TRACE(i);
         const BasketLine &line = basket.line(i);
         EXPECT_EQ(line.barcode(), c.lines[size_t(i)].barcode);
-        EXPECT_DOUBLE_EQ(line.quantity(), c.lines[size_t(i)].quantity);
-        EXPECT_DOUBLE_EQ(line.unitPrice(), c.lines[size_t(i)].unitPrice);
-        EXPECT_DOUBLE_EQ(line.amount(), c.lines[size_t(i)].amount);
+        EXPECT_EQ(line.quantity(), quantity(c.lines[size_t(i)].quantity));
+        EXPECT_EQ(line.unitPrice(), money(c.lines[size_t(i)].unitPrice));
+        EXPECT_EQ(line.amount(), money(c.lines[size_t(i)].amount));
     }
     EXPECT_EQ(basket.kTopLabel(), c.total);
     EXPECT_EQ(prompter.texts(), c.messages);
@@ -147,22 +158,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, BasketAddTest, ::testing::ValuesIn(kAddCases),
 
 TEST_F(BasketTest, NewLineCarriesEveryCellTheRecordingReads)
 {
-    ProductRow p = product(QStringLiteral("8690000000012"), 1.236);
-    p.purchasePrice = 0.8249;
+    ProductRow p = product(QStringLiteral("8690000000012"), "1.236");
+    p.purchasePrice = money("0.8249");
     p.vatRate = 18;
     p.unit = QStringLiteral("KG");
     p.barcodeKind = QStringLiteral("NONPLU");
-    ASSERT_EQ(scan(p, 3, 1.236), Basket::AddOutcome::Added);
+    ASSERT_EQ(scan(p, "3", "1.236"), Basket::AddOutcome::Added);
 
     const BasketLine &line = basket.line(0);
     EXPECT_EQ(line.cell(C::cBARKOD), QVariant(p.barcode));
     EXPECT_EQ(line.cell(C::cURUNADI), QVariant(p.name));
     EXPECT_EQ(line.cell(C::cMARKA), QVariant(p.brand));
     EXPECT_EQ(line.cell(C::cBIRIM), QVariant(QStringLiteral("KG")));
-    EXPECT_DOUBLE_EQ(line.number(C::cBRFIYAT), 1.24);
-    EXPECT_DOUBLE_EQ(line.number(C::cTUTAR), 3.71);   // 3 × 1,236, not 3 × 1,24
-    EXPECT_DOUBLE_EQ(line.number(C::cALISFIYAT), 0.82);
-    EXPECT_DOUBLE_EQ(line.number(C::cLINE_KDV), 0.22); // one unit: 1,236 × 18 / 100
+    // Number cells hold exact values of their kind.
+    EXPECT_EQ(line.cell(C::cADET).metaType(), QMetaType::fromType<util::Quantity>());
+    EXPECT_EQ(line.cell(C::cTUTAR).metaType(), QMetaType::fromType<util::Money>());
+    EXPECT_EQ(line.money(C::cBRFIYAT), money("1.24"));
+    EXPECT_EQ(line.money(C::cTUTAR), money("3.71"));   // 3 × 1,236, not 3 × 1,24
+    EXPECT_EQ(line.money(C::cALISFIYAT), money("0.82"));
+    EXPECT_EQ(line.money(C::cLINE_KDV), money("0.22")); // one unit: 1,236 × 18 / 100
     EXPECT_EQ(line.cell(C::cKDVORAN).toInt(), 18);
     EXPECT_EQ(line.cell(C::cURUNID).toInt(), p.id);
     EXPECT_EQ(line.cell(C::cBARKODTIP), QVariant(QStringLiteral("NONPLU")));
@@ -176,16 +190,26 @@ TEST_F(BasketTest, NewLineCarriesEveryCellTheRecordingReads)
     EXPECT_EQ(sounds.played, QStringList{QStringLiteral("embedded:TADA")});
     EXPECT_EQ(display.events, (QStringList{QStringLiteral("total:3,71"), QStringLiteral("product:ÜRÜN 8690000000012|3|KG|3.71")}));
     EXPECT_EQ(basket.currentLine(), 0);
-    EXPECT_EQ(pending.UrunAdet, 0);
-    EXPECT_EQ(pending.BirimFiyat, 0);
+    EXPECT_TRUE(pending.UrunAdet.isZero());
+    EXPECT_TRUE(pending.BirimFiyat.isZero());
+}
+
+// The VAT of one unit is the rate applied to the exact price, rounded once: 0,0277 × 18 % is
+// 0,004986, which is 0,00 (rounded through four places, 0,0050, it would be 0,01).
+TEST_F(BasketTest, UnitVatIsRoundedOnceFromTheExactPrice)
+{
+    scan(product(QStringLiteral("1"), "0.0277"));
+    EXPECT_EQ(basket.line(0).money(C::cLINE_KDV), money("0"));
+    scan(product(QStringLiteral("2"), "10.5"));
+    EXPECT_EQ(basket.line(1).money(C::cLINE_KDV), money("1.89"));
 }
 
 TEST_F(BasketTest, RaisedLineShowsThisAdditionAndTheLineAmountOnTheDisplay)
 {
-    const ProductRow p = product(QStringLiteral("1"), 2.5, 100, QStringLiteral("ADET"));
+    const ProductRow p = product(QStringLiteral("1"), "2.5", "100", QStringLiteral("ADET"));
     scan(p);
     display.events.clear();
-    ASSERT_EQ(scan(p, 2), Basket::AddOutcome::Raised);
+    ASSERT_EQ(scan(p, "2"), Basket::AddOutcome::Raised);
     EXPECT_EQ(basket.labels().bFiyatLabel, QStringLiteral("5,00"));
     EXPECT_EQ(basket.labels().adetLabel, QStringLiteral("2 AD"));
     EXPECT_EQ(display.events.last(), QStringLiteral("product:ÜRÜN 1|2|AD|7.5"));
@@ -193,7 +217,7 @@ TEST_F(BasketTest, RaisedLineShowsThisAdditionAndTheLineAmountOnTheDisplay)
 
 TEST_F(BasketTest, LongNameLabelIsCutTo38CharactersWithTheLeadingSpace)
 {
-    ProductRow p = product(QStringLiteral("1"), 1);
+    ProductRow p = product(QStringLiteral("1"), "1");
     p.name = QString(50, QLatin1Char('A'));
     scan(p);
     EXPECT_EQ(basket.labels().AciklamaLabel, QLatin1Char(' ') + QString(37, QLatin1Char('A')));
@@ -202,19 +226,19 @@ TEST_F(BasketTest, LongNameLabelIsCutTo38CharactersWithTheLeadingSpace)
 TEST_F(BasketTest, RefusalChangesNothingAndKeepsThePendingValues)
 {
     setStockRule(true);
-    scan(product(QStringLiteral("1"), 5, 10), 2);
+    scan(product(QStringLiteral("1"), "5", "10"), "2");
     const ItemLabels labelsBefore = basket.labels();
     sounds.played.clear();
     display.events.clear();
 
-    pending.UrunAdet = 3;
-    pending.BirimFiyat = 4;
-    EXPECT_EQ(basket.SepeteEkle(product(QStringLiteral("2"), 5, 0), -1, pending), Basket::AddOutcome::OutOfStock);
+    pending.UrunAdet = quantity("3");
+    pending.BirimFiyat = money("4");
+    EXPECT_EQ(basket.SepeteEkle(product(QStringLiteral("2"), "5", "0"), -1, pending), Basket::AddOutcome::OutOfStock);
 
     EXPECT_EQ(basket.lineCount(), 1);
     EXPECT_EQ(basket.labels(), labelsBefore);
-    EXPECT_EQ(pending.UrunAdet, 3);
-    EXPECT_EQ(pending.BirimFiyat, 4);
+    EXPECT_EQ(pending.UrunAdet, quantity("3"));
+    EXPECT_EQ(pending.BirimFiyat, money("4"));
     EXPECT_TRUE(sounds.played.isEmpty());
     EXPECT_TRUE(display.events.isEmpty());
 }
@@ -223,11 +247,11 @@ TEST_F(BasketTest, RefusalChangesNothingAndKeepsThePendingValues)
 
 struct DiscountCase {
     const char *name;
-    double lineAmount; // one line of quantity 1 at this price
+    const char *lineAmount; // one line of quantity 1 at this price
     bool byRate;
-    double entered;
-    double amount;
-    double rate;
+    const char *entered;
+    const char *amount;
+    const char *rate;
     QString total;
     bool errorSound;
 };
@@ -237,13 +261,17 @@ void PrintTo(const DiscountCase &c, std::ostream *os) { *os << c.name; }
 class BasketDiscountTest : public BasketTest, public ::testing::WithParamInterface<DiscountCase> {};
 
 const DiscountCase kDiscountCases[] = {
-    {"AmountGivesTheRate", 50, false, 5, 5, 10, QStringLiteral("45,00"), false},
-    {"AmountLargerThanTheSumIsDropped", 8, false, 10, 0, 0, QStringLiteral("8,00"), true},
-    {"AmountEqualToTheSumIsAllowed", 8, false, 8, 8, 100, QStringLiteral("0,00"), false},
-    {"NegativeAmountIsNoDiscount", 8, false, -2, 0, 0, QStringLiteral("8,00"), false},
-    {"RateIsReshownFromTheRoundedAmount", 33.33, true, 12.5, 4.17, 12.51, QStringLiteral("29,16"), false},
-    {"RateAbove100IsDropped", 10, true, 150, 0, 0, QStringLiteral("10,00"), true},
-    {"ZeroRateClearsTheAmount", 10, true, 0, 0, 0, QStringLiteral("10,00"), false},
+    {"AmountGivesTheRate", "50", false, "5", "5", "10", QStringLiteral("45,00"), false},
+    {"AmountLargerThanTheSumIsDropped", "8", false, "10", "0", "0", QStringLiteral("8,00"), true},
+    {"AmountEqualToTheSumIsAllowed", "8", false, "8", "8", "100", QStringLiteral("0,00"), false},
+    {"NegativeAmountIsNoDiscount", "8", false, "-2", "0", "0", QStringLiteral("8,00"), false},
+    // The field holds two decimals: 1,005 is 1,01.
+    {"AmountIsRoundedToTheField", "10", false, "1.005", "1.01", "10.1", QStringLiteral("8,99"), false},
+    // 1 of 3 is 33,333… %: two decimals.
+    {"RateOfAnAmountHasTwoDecimals", "3", false, "1", "1", "33.33", QStringLiteral("2,00"), false},
+    {"RateIsReshownFromTheRoundedAmount", "33.33", true, "12.5", "4.17", "12.51", QStringLiteral("29,16"), false},
+    {"RateAbove100IsDropped", "10", true, "150", "0", "0", QStringLiteral("10,00"), true},
+    {"ZeroRateClearsTheAmount", "10", true, "0", "0", "0", QStringLiteral("10,00"), false},
 };
 
 TEST_P(BasketDiscountTest, AmountRateAndTotal)
@@ -252,12 +280,12 @@ TEST_P(BasketDiscountTest, AmountRateAndTotal)
     scan(product(QStringLiteral("1"), c.lineAmount));
     sounds.played.clear();
     if (c.byRate)
-        basket.discountRateEntered(c.entered);
+        basket.discountRateEntered(util::Rate::parseDb(QString::fromLatin1(c.entered)));
     else
-        basket.discountAmountEntered(c.entered);
+        basket.discountAmountEntered(money(c.entered));
 
-    EXPECT_DOUBLE_EQ(basket.sIskonto(), c.amount);
-    EXPECT_DOUBLE_EQ(basket.sIskontoOran(), c.rate);
+    EXPECT_EQ(basket.sIskonto(), money(c.amount));
+    EXPECT_EQ(basket.sIskontoOran(), util::Rate::parseDb(QString::fromLatin1(c.rate)));
     EXPECT_EQ(basket.kTopLabel(), c.total);
     EXPECT_EQ(sounds.played.contains(QStringLiteral("file:KavrenaHata.Wav")), c.errorSound);
 }
@@ -267,25 +295,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, BasketDiscountTest, ::testing::ValuesIn(kDiscoun
 
 TEST_F(BasketTest, DiscountIsDroppedWhenLinesFallBelowIt)
 {
-    scan(product(QStringLiteral("1"), 20));
-    scan(product(QStringLiteral("2"), 5));
-    basket.discountAmountEntered(15);
+    scan(product(QStringLiteral("1"), "20"));
+    scan(product(QStringLiteral("2"), "5"));
+    basket.discountAmountEntered(money("15"));
     EXPECT_EQ(basket.kTopLabel(), QStringLiteral("10,00"));
     sounds.played.clear();
 
     basket.removeLine(0);
-    EXPECT_EQ(basket.sIskonto(), 0);
+    EXPECT_TRUE(basket.sIskonto().isZero());
     EXPECT_EQ(basket.kTopLabel(), QStringLiteral("5,00"));
     EXPECT_EQ(sounds.played, QStringList{QStringLiteral("file:KavrenaHata.Wav")});
 }
 
 TEST_F(BasketTest, DiscountBaseLeavesOutTheDiscountsDisplay)
 {
-    scan(product(QStringLiteral("1"), 100));
-    basket.setIndirim(20);
-    EXPECT_DOUBLE_EQ(basket.IskontoMatrah(), 80);
-    basket.discountRateEntered(10);
-    EXPECT_DOUBLE_EQ(basket.sIskonto(), 8);
+    scan(product(QStringLiteral("1"), "100"));
+    basket.setIndirim(money("20"));
+    EXPECT_EQ(basket.IskontoMatrah(), money("80"));
+    basket.discountRateEntered(util::Rate::fromInt(10));
+    EXPECT_EQ(basket.sIskonto(), money("8"));
     EXPECT_EQ(basket.kTopLabel(), QStringLiteral("92,00"));
 }
 
@@ -293,10 +321,10 @@ TEST_F(BasketTest, DiscountBaseLeavesOutTheDiscountsDisplay)
 
 TEST_F(BasketTest, CurrencyEquivalentsFollowTheTotal)
 {
-    const test::FixedRates rates(30, 32.5, 0);
+    const test::FixedRates rates("30", "32.5", "0");
     basket.setCurrencyRates(&rates);
-    scan(product(QStringLiteral("1"), 1000), 1);
-    scan(product(QStringLiteral("2"), 234.5), 1);
+    scan(product(QStringLiteral("1"), "1000"), "1");
+    scan(product(QStringLiteral("2"), "234.5"), "1");
     EXPECT_EQ(basket.kTopLabel(), QStringLiteral("1.234,50"));
     EXPECT_EQ(basket.lUsd(), QStringLiteral("41,15"));
     EXPECT_EQ(basket.lEuro(), QStringLiteral("37,98"));
@@ -305,7 +333,7 @@ TEST_F(BasketTest, CurrencyEquivalentsFollowTheTotal)
 
 TEST_F(BasketTest, WithoutRatesTheEquivalentsEqualTheTotal)
 {
-    scan(product(QStringLiteral("1"), 12.345), 1);
+    scan(product(QStringLiteral("1"), "12.345"), "1");
     EXPECT_EQ(basket.lUsd(), QStringLiteral("12,35"));
     EXPECT_EQ(basket.lEuro(), QStringLiteral("12,35"));
     EXPECT_EQ(basket.lSterlin(), QStringLiteral("12,35"));
@@ -313,13 +341,13 @@ TEST_F(BasketTest, WithoutRatesTheEquivalentsEqualTheTotal)
 
 TEST_F(BasketTest, DeletingTheOnlyLineLeavesZeroEverywhere)
 {
-    const test::FixedRates rates(30, 32.5, 40);
+    const test::FixedRates rates("30", "32.5", "40");
     basket.setCurrencyRates(&rates);
-    scan(product(QStringLiteral("1"), 99.99));
+    scan(product(QStringLiteral("1"), "99.99"));
     basket.removeLine(0);
     EXPECT_TRUE(basket.isEmpty());
     EXPECT_EQ(basket.currentLine(), -1);
-    EXPECT_EQ(basket.eGToplam(), 0);
+    EXPECT_TRUE(basket.eGToplam().isZero());
     for (const QString &text : {basket.kTopLabel(), basket.lUsd(), basket.lEuro(), basket.lSterlin()})
         EXPECT_EQ(text, QStringLiteral("0,00"));
     EXPECT_EQ(basket.labels(), ItemLabels{});
@@ -327,9 +355,9 @@ TEST_F(BasketTest, DeletingTheOnlyLineLeavesZeroEverywhere)
 
 TEST_F(BasketTest, DeletingALaterLineKeepsTheLabelsAndMovesTheFocus)
 {
-    scan(product(QStringLiteral("1"), 1));
-    scan(product(QStringLiteral("2"), 2));
-    scan(product(QStringLiteral("3"), 3));
+    scan(product(QStringLiteral("1"), "1"));
+    scan(product(QStringLiteral("2"), "2"));
+    scan(product(QStringLiteral("3"), "3"));
     const ItemLabels labels = basket.labels();
     basket.removeLine(2);
     EXPECT_EQ(basket.labels(), labels);
@@ -341,11 +369,11 @@ TEST_F(BasketTest, DeletingALaterLineKeepsTheLabelsAndMovesTheFocus)
 
 TEST_F(BasketTest, DeleteFromTheEntryFieldShowsThePendingQuantity)
 {
-    scan(product(QStringLiteral("1"), 1));
-    scan(product(QStringLiteral("2"), 2));
+    scan(product(QStringLiteral("1"), "1"));
+    scan(product(QStringLiteral("2"), "2"));
     basket.setCurrentLine(0);
     PendingEntry typed;
-    typed.UrunAdet = 4;
+    typed.UrunAdet = quantity("4");
     basket.removeCurrentLineFromEntry(typed);
     ASSERT_EQ(basket.lineCount(), 1);
     EXPECT_EQ(basket.line(0).barcode(), QStringLiteral("2"));
@@ -357,24 +385,24 @@ TEST_F(BasketTest, DeleteFromTheEntryFieldShowsThePendingQuantity)
 
 TEST_F(BasketTest, SatisTemizleStartsANewSale)
 {
-    const test::FixedRates rates(28.75, 31.2, 36.123456, QStringLiteral("07.05.2023"));
+    const test::FixedRates rates("28.75", "31.2", "36.123456", QStringLiteral("07.05.2023"));
     basket.setCurrencyRates(&rates);
     int cleared = 0;
     QObject::connect(&basket, &Basket::cleared, [&] { ++cleared; });
-    scan(product(QStringLiteral("1"), 50));
-    basket.discountAmountEntered(5);
-    pending.UrunAdet = 3;
-    pending.BirimFiyat = 2;
+    scan(product(QStringLiteral("1"), "50"));
+    basket.discountAmountEntered(money("5"));
+    pending.UrunAdet = quantity("3");
+    pending.BirimFiyat = money("2");
     display.events.clear();
 
     basket.SatisTemizle(pending);
 
     EXPECT_TRUE(basket.isEmpty());
-    EXPECT_EQ(pending.UrunAdet, 0);
-    EXPECT_EQ(pending.BirimFiyat, 0);
-    EXPECT_EQ(basket.sIskonto(), 0);
-    EXPECT_EQ(basket.sIskontoOran(), 0);
-    EXPECT_EQ(basket.eGToplam(), 0);
+    EXPECT_TRUE(pending.UrunAdet.isZero());
+    EXPECT_TRUE(pending.BirimFiyat.isZero());
+    EXPECT_TRUE(basket.sIskonto().isZero());
+    EXPECT_TRUE(basket.sIskontoOran().isZero());
+    EXPECT_TRUE(basket.eGToplam().isZero());
     EXPECT_EQ(basket.kTopLabel(), QStringLiteral("0,00"));
     EXPECT_EQ(basket.lUsd(), QStringLiteral("0,00"));
     EXPECT_EQ(basket.lSterlin(), QStringLiteral("0,00"));
@@ -396,17 +424,43 @@ TEST_F(BasketTest, RestoredTextCellsAreReadAsDisplayNumbers)
     a.cell(C::cLINE_INDIRIM) = QStringLiteral("");
     BasketLine b;
     b.cell(C::cBARKOD) = QStringLiteral("2");
-    b.cell(C::cTUTAR) = 0.5;
-    basket.restore({a, b}, 0, 35, 2.83);
+    b.cell(C::cTUTAR) = 0.5; // a plain number, as older held baskets may carry
+    basket.restore({a, b}, money("0"), money("35"), util::Rate::parseDb(QStringLiteral("2.83")));
 
-    EXPECT_DOUBLE_EQ(basket.KolonToplam(C::cTUTAR), 1235);
-    EXPECT_DOUBLE_EQ(basket.KolonToplam(C::cLINE_INDIRIM), 0);
+    EXPECT_EQ(basket.KolonToplam(C::cTUTAR), money("1235"));
+    EXPECT_TRUE(basket.KolonToplam(C::cLINE_INDIRIM).isZero());
     EXPECT_EQ(basket.kTopLabel(), QStringLiteral("1.200,00"));
 
     // A scan of a restored product raises its line from the text cells.
-    scan(product(QStringLiteral("1"), 999));
-    EXPECT_DOUBLE_EQ(basket.line(0).quantity(), 3);
-    EXPECT_DOUBLE_EQ(basket.line(0).amount(), 1851.75);
+    scan(product(QStringLiteral("1"), "999"));
+    EXPECT_EQ(basket.line(0).quantity(), quantity("3"));
+    EXPECT_EQ(basket.line(0).amount(), money("1851.75"));
+}
+
+TEST_F(BasketTest, ArrowKeysMoveTheFocusedLineWithinTheBasket)
+{
+    basket.moveCurrentLine(1); // an empty basket has nothing to focus
+    EXPECT_EQ(basket.currentLine(), -1);
+    for (const char *code : {"1", "2", "3", "4"})
+        scan(product(QString::fromLatin1(code), "1"));
+    EXPECT_EQ(basket.currentLine(), 3);
+    basket.moveCurrentLine(-1);
+    EXPECT_EQ(basket.currentLine(), 2);
+    basket.moveCurrentLine(-10);
+    EXPECT_EQ(basket.currentLine(), 0);
+    basket.moveCurrentLine(-1);
+    EXPECT_EQ(basket.currentLine(), 0);
+    basket.moveCurrentLine(2);
+    EXPECT_EQ(basket.currentLine(), 2);
+    basket.moveCurrentLine(10);
+    EXPECT_EQ(basket.currentLine(), 3);
+
+    basket.setCurrentLine(-1);
+    basket.moveCurrentLine(1);
+    EXPECT_EQ(basket.currentLine(), 0);
+    basket.setCurrentLine(-1);
+    basket.moveCurrentLine(-1);
+    EXPECT_EQ(basket.currentLine(), 3);
 }
 
 } // namespace

@@ -40,48 +40,48 @@ struct ResolveCase {
     QString scaleText;
     ResolutionKind kind;
     QString key;
-    std::optional<double> quantity;
-    std::optional<double> price;
+    const char *quantity; // database texts; null for none
+    const char *price;
     const char16_t *message = nullptr;
 };
 
 void PrintTo(const ResolveCase &c, std::ostream *os) { *os << c.name; }
 
 const ResolveCase kCases[] = {
-    {"EmptyDoesNothing", "", None, false, {}, ResolutionKind::Empty, {}, {}, {}},
-    {"ArticleCodeAsIs", "123456", None, false, {}, ResolutionKind::Lookup, "123456", {}, {}},
-    {"ShortCodeIsPaddedToAnArticle", "42", None, false, {}, ResolutionKind::Lookup, "000042", {}, {}},
-    {"NoPaddingWhenInStoreBarcodesAreOff", "42", NoInStore, false, {}, ResolutionKind::Lookup, "42", {}, {}},
-    {"InStoreEan8GivesTheArticle", "31234566", None, false, {}, ResolutionKind::Lookup, "123456", {}, {}},
-    {"InStoreEan8AsIsWhenOff", "31234566", NoInStore, false, {}, ResolutionKind::Lookup, "31234566", {}, {}},
-    {"OtherEightDigitsAsIs", "41234566", None, false, {}, ResolutionKind::Lookup, "41234566", {}, {}},
-    {"NonDigitsAsIs", "AB12", None, false, {}, ResolutionKind::Lookup, "AB12", {}, {}},
-    {"Ean13AsIs", "8690000000012", None, false, {}, ResolutionKind::Lookup, "8690000000012", {}, {}},
-    {"WeightBarcode", "2712345012508", None, false, {}, ResolutionKind::Lookup, "2712345", 1.25, {}},
-    {"PriceBarcodeLeavesTheQuantity", "2812345012508", None, false, {}, ResolutionKind::Lookup, "2812345", {}, 1.25},
-    {"ScaleCheckDigitIsSkipped", "2512345912501", None, false, {}, ResolutionKind::Lookup, "2512345", 1.25, {}},
+    {"EmptyDoesNothing", "", None, false, {}, ResolutionKind::Empty, {}, nullptr, nullptr},
+    {"ArticleCodeAsIs", "123456", None, false, {}, ResolutionKind::Lookup, "123456", nullptr, nullptr},
+    {"ShortCodeIsPaddedToAnArticle", "42", None, false, {}, ResolutionKind::Lookup, "000042", nullptr, nullptr},
+    {"NoPaddingWhenInStoreBarcodesAreOff", "42", NoInStore, false, {}, ResolutionKind::Lookup, "42", nullptr, nullptr},
+    {"InStoreEan8GivesTheArticle", "31234566", None, false, {}, ResolutionKind::Lookup, "123456", nullptr, nullptr},
+    {"InStoreEan8AsIsWhenOff", "31234566", NoInStore, false, {}, ResolutionKind::Lookup, "31234566", nullptr, nullptr},
+    {"OtherEightDigitsAsIs", "41234566", None, false, {}, ResolutionKind::Lookup, "41234566", nullptr, nullptr},
+    {"NonDigitsAsIs", "AB12", None, false, {}, ResolutionKind::Lookup, "AB12", nullptr, nullptr},
+    {"Ean13AsIs", "8690000000012", None, false, {}, ResolutionKind::Lookup, "8690000000012", nullptr, nullptr},
+    {"WeightBarcode", "2712345012508", None, false, {}, ResolutionKind::Lookup, "2712345", "1.25", nullptr},
+    {"PriceBarcodeLeavesTheQuantity", "2812345012508", None, false, {}, ResolutionKind::Lookup, "2812345", nullptr, "1.25"},
+    {"ScaleCheckDigitIsSkipped", "2512345912501", None, false, {}, ResolutionKind::Lookup, "2512345", "1.25", nullptr},
     {"PrefixWithoutDefinitionIsAnOrdinaryCode", "2612345012508", None, false, {}, ResolutionKind::Lookup,
-     "2612345012508", {}, {}},
-    {"ShortPrefixWithoutDefinitionIsPadded", "26", None, false, {}, ResolutionKind::Lookup, "000026", {}, {}},
+     "2612345012508", nullptr, nullptr},
+    {"ShortPrefixWithoutDefinitionIsPadded", "26", None, false, {}, ResolutionKind::Lookup, "000026", nullptr, nullptr},
     // Six digits are an article code even under a defined prefix.
-    {"SixDigitsUnderADefinedPrefix", "271234", None, true, "1.000", ResolutionKind::Lookup, "271234", {}, {}},
-    {"ShortCodeTakesTheScaleWeight", "2712345", None, true, "1.234", ResolutionKind::Lookup, "2712345", 1.234, {}},
-    {"ShortCodeWithAnEmptyPan", "2712345", None, true, "0.00", ResolutionKind::Refused, {}, {}, {},
+    {"SixDigitsUnderADefinedPrefix", "271234", None, true, "1.000", ResolutionKind::Lookup, "271234", nullptr, nullptr},
+    {"ShortCodeTakesTheScaleWeight", "2712345", None, true, "1.234", ResolutionKind::Lookup, "2712345", "1.234", nullptr},
+    {"ShortCodeWithAnEmptyPan", "2712345", None, true, "0.00", ResolutionKind::Refused, {}, nullptr, nullptr,
      kNoScaleWeightMessage},
-    {"ShortCodeWithABlankDisplay", "2712345", None, true, "  ", ResolutionKind::Refused, {}, {}, {},
+    {"ShortCodeWithABlankDisplay", "2712345", None, true, "  ", ResolutionKind::Refused, {}, nullptr, nullptr,
      kNoScaleWeightMessage},
-    {"ShortCodeWithNoiseOnTheDisplay", "2712345", None, true, "1,2kg", ResolutionKind::Refused, {}, {}, {},
+    {"ShortCodeWithNoiseOnTheDisplay", "2712345", None, true, "1,2kg", ResolutionKind::Refused, {}, nullptr, nullptr,
      kNoScaleWeightMessage},
-    {"ShortCodeWithZeroInAnotherForm", "2712345", None, true, "0.000", ResolutionKind::Refused, {}, {}, {},
+    {"ShortCodeWithZeroInAnotherForm", "2712345", None, true, "0.000", ResolutionKind::Refused, {}, nullptr, nullptr,
      kNoScaleWeightMessage},
-    {"ShortCodeWithoutScaleOrCashierEntry", "2712345", None, false, "1.234", ResolutionKind::Refused, {}, {}, {},
+    {"ShortCodeWithoutScaleOrCashierEntry", "2712345", None, false, "1.234", ResolutionKind::Refused, {}, nullptr, nullptr,
      kEnableCashierEntryMessage},
-    {"TypedPrefixGoesTheScaleWay", "25", None, true, "0.5", ResolutionKind::Lookup, "25", 0.5, {}},
-    {"TypedPrefixAsksTheCashier", "25", CashierEnters, false, {}, ResolutionKind::AskQuantityOrPrice, "25", {}, {}},
+    {"TypedPrefixGoesTheScaleWay", "25", None, true, "0.5", ResolutionKind::Lookup, "25", "0.5", nullptr},
+    {"TypedPrefixAsksTheCashier", "25", CashierEnters, false, {}, ResolutionKind::AskQuantityOrPrice, "25", nullptr, nullptr},
     {"TwelveDigitsAreNotDecoded", "271234501250", CashierEnters, false, {}, ResolutionKind::AskQuantityOrPrice,
-     "271234501250", {}, {}},
+     "271234501250", nullptr, nullptr},
     {"LongerThanAScaleBarcodeIsLookedUpAsIs", "27123450125081", CashierEnters, false, {}, ResolutionKind::Lookup,
-     "27123450125081", {}, {}},
+     "27123450125081", nullptr, nullptr},
 };
 
 class ResolveCodeTest : public ::testing::TestWithParam<ResolveCase> {};
@@ -99,8 +99,8 @@ TEST_P(ResolveCodeTest, KeyValuesOrRefusal)
     const CodeResolution r = resolveCode(input, kDecoder);
     EXPECT_EQ(r.kind, c.kind);
     EXPECT_EQ(r.key, c.key);
-    EXPECT_EQ(r.quantity, c.quantity);
-    EXPECT_EQ(r.unitPrice, c.price);
+    EXPECT_EQ(r.quantity, c.quantity ? std::optional(util::Quantity::parseDb(QString::fromLatin1(c.quantity))) : std::nullopt);
+    EXPECT_EQ(r.unitPrice, c.price ? std::optional(util::Money::parseDb(QString::fromLatin1(c.price))) : std::nullopt);
     EXPECT_EQ(r.message, c.message ? QString::fromUtf16(c.message) : QString());
 }
 
@@ -123,8 +123,8 @@ TEST(ResolveCode, FlagsComeFromTheSettingsList)
 struct DialogCase {
     const char *name;
     NonPluValueKind kind;
-    std::optional<double> quantity;
-    std::optional<double> price;
+    std::optional<util::Quantity> quantity;
+    std::optional<util::Money> price;
 };
 
 void PrintTo(const DialogCase &c, std::ostream *os) { *os << c.name; }
@@ -138,16 +138,16 @@ TEST_P(DialogAnswerTest, ConfirmedValueGoesWhereTheDefinitionSays)
     CodeResolutionInput input;
     input.text = QStringLiteral("2712345");
     input.cashierEntersWeighed = true;
-    input.pending.UrunAdet = 2;
-    input.pending.BirimFiyat = 9.5;
+    input.pending.UrunAdet = util::Quantity::fromInt(2);
+    input.pending.BirimFiyat = util::Money::parseDb(QStringLiteral("9.5"));
 
     const CodeResolution asked = resolveCode(input, decoder);
     ASSERT_EQ(asked.kind, ResolutionKind::AskQuantityOrPrice);
     EXPECT_EQ(asked.dialogCode, QStringLiteral("2712345"));
-    EXPECT_EQ(asked.dialogQuantity, 2);
-    EXPECT_EQ(asked.dialogPrice, 9.5);
+    EXPECT_EQ(asked.dialogQuantity, util::Quantity::fromInt(2));
+    EXPECT_EQ(asked.dialogPrice, util::Money::parseDb(QStringLiteral("9.5")));
 
-    const CodeResolution answered = asked.withDialogValue(0.75);
+    const CodeResolution answered = asked.withDialogValue(util::Money::parseDb(QStringLiteral("0.75")));
     EXPECT_EQ(answered.kind, ResolutionKind::Lookup);
     EXPECT_EQ(answered.key, QStringLiteral("2712345"));
     EXPECT_EQ(answered.quantity, c.quantity);
@@ -155,8 +155,8 @@ TEST_P(DialogAnswerTest, ConfirmedValueGoesWhereTheDefinitionSays)
 }
 
 const DialogCase kDialogCases[] = {
-    {"Quantity", NonPluValueKind::Quantity, 0.75, {}},
-    {"Price", NonPluValueKind::Price, {}, 0.75},
+    {"Quantity", NonPluValueKind::Quantity, util::Quantity::parseDb(QStringLiteral("0.75")), {}},
+    {"Price", NonPluValueKind::Price, {}, util::Money::parseDb(QStringLiteral("0.75"))},
     {"NeitherLeavesThePendingValues", NonPluValueKind::Unknown, {}, {}},
 };
 
@@ -168,11 +168,11 @@ TEST(ResolveCode, ScaleValueWaitsAsPendingWithTheKey)
     CodeResolutionInput input;
     input.text = QStringLiteral("2812345012508");
     PendingEntry pending;
-    pending.UrunAdet = 3;
+    pending.UrunAdet = util::Quantity::fromInt(3);
     resolveCode(input, kDecoder).applyTo(pending);
     EXPECT_EQ(pending.BarkodFind, QStringLiteral("2812345"));
-    EXPECT_EQ(pending.UrunAdet, 3); // a price label leaves the quantity typed before it
-    EXPECT_EQ(pending.BirimFiyat, 1.25);
+    EXPECT_EQ(pending.UrunAdet, util::Quantity::fromInt(3)); // a price label leaves the quantity typed before it
+    EXPECT_EQ(pending.BirimFiyat, util::Money::parseDb(QStringLiteral("1.25")));
 }
 
 // ---- quantity prefix
@@ -181,7 +181,7 @@ struct PrefixCase {
     const char *name;
     QString field;
     bool taken;
-    double quantity;
+    int quantity;
     QString label;
 };
 
@@ -203,11 +203,11 @@ TEST_P(QuantityPrefixTest, PendingQuantityAndLabel)
 {
     const PrefixCase &c = GetParam();
     PendingEntry pending;
-    pending.UrunAdet = 7;
+    pending.UrunAdet = util::Quantity::fromInt(7);
     ItemLabels labels{QStringLiteral("ad"), QStringLiteral("önceki"), QStringLiteral("1,00")};
 
     EXPECT_EQ(applyQuantityPrefix(c.field, pending, labels), c.taken);
-    EXPECT_EQ(pending.UrunAdet, c.quantity);
+    EXPECT_EQ(pending.UrunAdet, util::Quantity::fromInt(c.quantity));
     EXPECT_EQ(labels.adetLabel, c.label);
     EXPECT_EQ(labels.AciklamaLabel.isEmpty(), c.taken);
     EXPECT_EQ(labels.bFiyatLabel.isEmpty(), c.taken);
@@ -219,18 +219,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuantityPrefixTest, ::testing::ValuesIn(kPrefixC
 TEST(QuantityPrefix, EscapeFallsBackToOne)
 {
     PendingEntry pending;
-    pending.UrunAdet = 5;
+    pending.UrunAdet = util::Quantity::fromInt(5);
     ItemLabels labels{QStringLiteral("ad"), QStringLiteral("5 x"), QStringLiteral("1,00")};
     cancelQuantityPrefix(pending, labels);
-    EXPECT_EQ(pending.UrunAdet, 1);
+    EXPECT_EQ(pending.UrunAdet, util::Quantity::fromInt(1));
     EXPECT_EQ(labels, (ItemLabels{QString(), QStringLiteral("1"), QString()}));
 
     // At one or none there is nothing to cancel, and the labels stay.
     const ItemLabels shown{QStringLiteral("ad"), QStringLiteral("x"), QStringLiteral("y")};
     labels = shown;
-    pending.UrunAdet = 0;
+    pending.UrunAdet = util::Quantity();
     cancelQuantityPrefix(pending, labels);
-    EXPECT_EQ(pending.UrunAdet, 0);
+    EXPECT_TRUE(pending.UrunAdet.isZero());
     EXPECT_EQ(labels, shown);
 }
 

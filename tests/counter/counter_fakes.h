@@ -20,31 +20,44 @@ public:
     QStringList played;
 };
 
+// Records what the pole display was told; numbers in the database form ("3.71").
 class RecordingDisplay : public CustomerDisplay {
 public:
-    void productAdded(const QString &name, double quantity, const QString &unitShort, double lineAmount) override
+    void productAdded(const QString &name, util::Quantity quantity, const QString &unitShort, util::Money lineAmount) override
     {
-        events << QStringLiteral("product:%1|%2|%3|%4").arg(name).arg(quantity).arg(unitShort).arg(lineAmount);
+        events << QStringLiteral("product:%1|%2|%3|%4").arg(name, quantity.toDbText(), unitShort, lineAmount.toDbText());
     }
     void totalsRecomputed(const QString &totalLabel) override { events << QStringLiteral("total:") + totalLabel; }
     void welcome() override { events << QStringLiteral("welcome"); }
     QStringList events;
 };
 
+// Rates given as database texts ("28.75").
 class FixedRates : public CurrencyRates {
 public:
-    FixedRates(double d, double e, double s, QString date = {}) : d_(d), e_(e), s_(s), date_(std::move(date)) {}
-    double dollar() const override { return d_; }
-    double euro() const override { return e_; }
-    double sterling() const override { return s_; }
-    QString dateText() const override { return date_; }
+    FixedRates(const char *dollar, const char *euro, const char *sterling, QString date = {})
+        : m_dollar(util::Rate::parseDb(QString::fromLatin1(dollar))),
+          m_euro(util::Rate::parseDb(QString::fromLatin1(euro))),
+          m_sterling(util::Rate::parseDb(QString::fromLatin1(sterling))), m_date(std::move(date))
+    {
+    }
+    util::Rate dollar() const override { return m_dollar; }
+    util::Rate euro() const override { return m_euro; }
+    util::Rate sterling() const override { return m_sterling; }
+    QString dateText() const override { return m_date; }
 
 private:
-    double d_, e_, s_;
-    QString date_;
+    util::Rate m_dollar, m_euro, m_sterling;
+    QString m_date;
 };
 
-inline ProductRow product(const QString &barcode, double salePrice, double stock = 100, const QString &unit = QStringLiteral("ADET"))
+inline util::Money money(const char *db) { return util::Money::parseDb(QString::fromLatin1(db)); }
+inline util::Quantity quantity(const char *db) { return util::Quantity::parseDb(QString::fromLatin1(db)); }
+
+// A product as the lookup hands it over; prices and stock as database texts. The purchase price is
+// half the sale price.
+inline ProductRow product(const QString &barcode, const char *salePrice, const char *stock = "100",
+                          const QString &unit = QStringLiteral("ADET"))
 {
     ProductRow p;
     p.id = barcode.right(4).toInt() + 1;
@@ -53,9 +66,9 @@ inline ProductRow product(const QString &barcode, double salePrice, double stock
     p.name = QStringLiteral("ÜRÜN ") + barcode;
     p.brand = QStringLiteral("MARKA");
     p.unit = unit;
-    p.stock = stock;
-    p.salePrice = salePrice;
-    p.purchasePrice = salePrice / 2;
+    p.stock = quantity(stock);
+    p.salePrice = money(salePrice);
+    p.purchasePrice = p.salePrice.dividedBy(2);
     p.vatRate = 18;
     p.status = QStringLiteral("Aktif");
     return p;

@@ -27,12 +27,29 @@ TEST_F(ProductLookupTest, FoundProductCarriesTheFieldsTheBasketNeeds)
     EXPECT_EQ(p.name, QStringLiteral("ÇAY 1 KG"));
     EXPECT_EQ(p.brand, QStringLiteral("ÇAYKUR"));
     EXPECT_EQ(p.unit, QStringLiteral("ADET"));
-    EXPECT_DOUBLE_EQ(p.stock, 7.5);
-    EXPECT_DOUBLE_EQ(p.salePrice, 12.345);
-    EXPECT_DOUBLE_EQ(p.purchasePrice, 6.789);
+    EXPECT_EQ(p.stock, util::Quantity::parseDb(QStringLiteral("7.5")));
+    EXPECT_EQ(p.salePrice, util::Money::parseDb(QStringLiteral("12.345")));
+    EXPECT_EQ(p.purchasePrice, util::Money::parseDb(QStringLiteral("6.789")));
     EXPECT_EQ(p.vatRate, 18);
     EXPECT_EQ(p.status, QStringLiteral("Aktif"));
     EXPECT_EQ(p.photoKey, QStringLiteral("G1"));
+}
+
+// Prices with every place the column holds, and the largest amount the counter shows, come through
+// unchanged whichever way the data layer hands DECIMAL values over.
+TEST_F(ProductLookupTest, PricesAndStockAreReadExactly)
+{
+    const int id = addProduct(QStringLiteral("1"));
+    db().exec(QStringLiteral("update urunler set URUN_SATISFIYAT = :F, URUN_ALISFIYAT = :A, URUN_MIKTAR = :M "
+                             "where URUN_ID = :ID"),
+              {{QStringLiteral("F"), QStringLiteral("99999999.9999")},
+               {QStringLiteral("A"), QStringLiteral("0.0001")},
+               {QStringLiteral("M"), QStringLiteral("-123456.789")},
+               {QStringLiteral("ID"), id}});
+    const ProductRow p = ProductLookup(db()).find(QStringLiteral("1")).product;
+    EXPECT_EQ(p.salePrice, util::Money::parseDb(QStringLiteral("99999999.9999")));
+    EXPECT_EQ(p.purchasePrice, util::Money::parseDb(QStringLiteral("0.0001")));
+    EXPECT_EQ(p.stock, util::Quantity::parseDb(QStringLiteral("-123456.789")));
 }
 
 TEST_F(ProductLookupTest, PassiveProductIsReportedWithItsRow)

@@ -54,8 +54,18 @@ TEST_P(NonPluDecodeTest, DecodesByTheDefinitionOfItsPrefix)
     }
     if (c.match == NonPluMatch::Decoded) {
         EXPECT_EQ(r.valueThousandths, c.thousandths);
-        EXPECT_DOUBLE_EQ(r.value(), static_cast<double>(c.thousandths) / 1000.0);
     }
+}
+
+// The value field is thousandths whatever the definition says; it reaches the basket exactly.
+TEST(NonPluValue, ThousandthsAreAnExactQuantityOrPrice)
+{
+    const NonPluDecoder decoder = shopDecoder();
+    const NonPluDecodeResult weight = decoder.decode(QStringLiteral("2712345012508"));
+    EXPECT_EQ(weight.quantity(), util::Quantity::parseDb(QStringLiteral("1.25")));
+    const NonPluDecodeResult price = decoder.decode(QStringLiteral("2912999999998"));
+    EXPECT_EQ(price.price(), util::Money::parseDb(QStringLiteral("999.999")));
+    EXPECT_EQ(price.price().toDisplay(2), QStringLiteral("1.000,00"));
 }
 
 constexpr auto Q = NonPluValueKind::Quantity;

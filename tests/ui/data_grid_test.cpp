@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 using namespace zelvio::ui;
 using zelvio::datastore::Dataset;
 using zelvio::test::DbTest;
+namespace util = zelvio::util;
 
 namespace {
 
@@ -165,7 +167,7 @@ TEST_F(DataGridTest, FooterSumsTheShownRowsInTheColumnsFormat)
 {
     grid->setFooterSum(Fiyat);
     grid->setFooterSum(Stok);
-    EXPECT_DOUBLE_EQ(grid->footerSum(Fiyat), 1036.0);
+    EXPECT_EQ(grid->footerSum(Fiyat), util::Money::fromInt(1036));
     EXPECT_EQ(grid->footerText(Fiyat), QStringLiteral("1.036,00"));
     EXPECT_EQ(grid->footerText(Stok), QStringLiteral("18,625"));
     EXPECT_EQ(grid->footerText(Tanim), QString());
@@ -282,10 +284,43 @@ TEST_F(DataGridTest, EmptyGridShowsItsText)
     EXPECT_EQ(grid->visibleRowCount(), 0);
     EXPECT_EQ(grid->currentRow(), -1);
     EXPECT_EQ(grid->emptyText(), QStringLiteral("<Kayıt yok !>"));
-    EXPECT_FALSE(grid->grab().isNull()); // painting an empty grid with its text
+    // The text is painted: the empty list looks different without it.
+    const QImage withText = grid->view()->viewport()->grab().toImage();
+    grid->setEmptyText(QString());
+    EXPECT_NE(grid->view()->viewport()->grab().toImage(), withText);
+    grid->setEmptyText(QStringLiteral("<Kayıt yok !>"));
     // Typing into an empty grid finds nothing and does no harm.
     type(grid->view(), QStringLiteral("a"));
     EXPECT_EQ(grid->view()->searchText(), QString());
+}
+
+// Sums are exact whatever the cells hold: amounts as Money, quantities, doubles from older code and
+// display texts. A thousand kuruş are ten lira, not 9,999999999999831.
+TEST(DataGridModel, FooterSumsAreExact)
+{
+    QStandardItemModel model(0, 3);
+    const auto cell = [](const QVariant &v) {
+        auto *item = new QStandardItem;
+        item->setData(v, Qt::EditRole);
+        return item;
+    };
+    for (int i = 0; i < 1000; ++i) {
+        model.appendRow({cell(QVariant::fromValue(util::Money::parseDb(QStringLiteral("0.01")))), cell(0.1),
+                         cell(QVariant::fromValue(util::Quantity::parseDb(QStringLiteral("0.001"))))});
+    }
+    model.appendRow({cell(QStringLiteral("1.000,0049")), cell(QVariant()), cell(QStringLiteral(""))});
+
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.setFooterSum(0, ColumnFormat::Money);
+    grid.setFooterSum(1, ColumnFormat::Money);
+    grid.setFooterSum(2, ColumnFormat::Quantity);
+    EXPECT_EQ(grid.footerSum(0), util::Money::parseDb(QStringLiteral("1010.0049")));
+    EXPECT_EQ(grid.footerText(0), QStringLiteral("1.010,00"));
+    EXPECT_EQ(grid.footerSum(1), util::Money::fromInt(100));
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("100,00"));
+    EXPECT_EQ(grid.footerSum(2), util::Money::fromInt(1));
+    EXPECT_EQ(grid.footerText(2), QStringLiteral("1"));
 }
 
 TEST(DataGridModel, AnyTableModelGetsSearchAndSumsWithoutADataset)

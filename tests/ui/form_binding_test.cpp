@@ -163,6 +163,46 @@ TEST_F(FormBindingTest, EditingWritesOnlyWhatTheUserChangedExceptTheAlwaysWritte
     EXPECT_EQ(stored(QStringLiteral("URUN_OZELLIK"), barcode).toString(), QStringLiteral("el ile"));
 }
 
+// A money box shows two decimals. Left as loaded, it gives back the stored amount with every place,
+// as Money; changed, it gives exactly what it shows. Read back from the database as text, so no
+// double stands between the box and the column.
+TEST_F(FormBindingTest, MoneyBoxWritesTheExactStoredAmountOrTheShownOne)
+{
+    const int id = addProduct(QStringLiteral("869"));
+    db().exec(QStringLiteral("update urunler set URUN_ALISFIYAT = '99999999.9999', URUN_SATISFIYAT = '0.0049' "
+                             "where URUN_ID = :I"),
+              {{QStringLiteral("I"), id}});
+    auto *cost = add<QDoubleSpinBox>(QStringLiteral("URUN_ALISFIYAT"));
+    auto *price = add<QDoubleSpinBox>(QStringLiteral("URUN_SATISFIYAT"));
+
+    Dataset &u = products();
+    FieldValueToScreenTransfer(&form, u);
+    EXPECT_EQ(cost->value(), 100000000.0); // shown rounded to the box's two decimals
+    EXPECT_EQ(price->value(), 0.0);
+    u.edit();
+    ScreenToFieldValueTransfer(&form, u);
+    EXPECT_EQ(u.value(QStringLiteral("URUN_ALISFIYAT")).metaType(), QMetaType::fromType<zelvio::util::Money>());
+    EXPECT_EQ(u.value(QStringLiteral("URUN_ALISFIYAT")).value<zelvio::util::Money>(),
+              zelvio::util::Money::parseDb(QStringLiteral("99999999.9999")));
+    u.post();
+    const auto storedText = [&](const char *column) {
+        return scalar(QStringLiteral("select cast(%1 as char) from urunler where URUN_ID = :I").arg(QLatin1String(column)),
+                      {{QStringLiteral("I"), id}})
+            .toString();
+    };
+    EXPECT_EQ(storedText("URUN_ALISFIYAT"), QStringLiteral("99999999.9999"));
+    EXPECT_EQ(storedText("URUN_SATISFIYAT"), QStringLiteral("0.0049"));
+
+    FieldValueToScreenTransfer(&form, u);
+    price->setValue(0.1);
+    cost->setValue(1234.56);
+    u.edit();
+    ScreenToFieldValueTransfer(&form, u);
+    u.post();
+    EXPECT_EQ(storedText("URUN_SATISFIYAT"), QStringLiteral("0.1000"));
+    EXPECT_EQ(storedText("URUN_ALISFIYAT"), QStringLiteral("1234.5600"));
+}
+
 TEST_F(FormBindingTest, ComboBoxTagElevenChoosesAndStoresItemIds)
 {
     const int id = addProduct(QStringLiteral("869"));
@@ -283,7 +323,7 @@ TEST_F(FormBindingKindsTest, EmptyDatesAreStoredAsNullAndDatesRoundTrip)
     probe->post();
     EXPECT_TRUE(probeValue(QStringLiteral("D")).isNull());
     EXPECT_TRUE(probeValue(QStringLiteral("DT")).isNull());
-    EXPECT_TRUE(probeValue(QStringLiteral("TARIH_TXT")).isNull() || probeValue(QStringLiteral("TARIH_TXT")).toString().isEmpty());
+    EXPECT_TRUE(probeValue(QStringLiteral("TARIH_TXT")).isNull()); // a text column too: no date is null
 
     probe->append();
     FieldValueReset(&form);
@@ -365,7 +405,7 @@ TEST_F(FormBindingKindsTest, TextsAndPicturesAreCopiedUnchanged)
 
 TEST_F(FormBindingKindsTest, OnlyTaggedControlsOfKnownKindsTakePart)
 {
-    add<QLineEdit>(QStringLiteral("YOK1"), 9);           // tag too low
+    auto *untagged = add<QLineEdit>(QStringLiteral("YOK1"), 9); // tag too low
     add<QPushButton>(QStringLiteral("YOK2"), 10);        // not an edit control
     add<QComboBox>(QStringLiteral("YOK3"), 12);          // a choice control stores only by tag 10 or 11
     auto *nested = new QWidget(&form);                   // controls inside panels count too
@@ -379,7 +419,13 @@ TEST_F(FormBindingKindsTest, OnlyTaggedControlsOfKnownKindsTakePart)
     EXPECT_NO_THROW(ScreenToFieldValueTransfer(&form, *probe));
     probe->post();
     EXPECT_EQ(probeValue(QStringLiteral("NOTLAR")).toString(), QStringLiteral("panelden"));
+
+    // Filling leaves the controls that do not take part alone and fills the nested one.
+    untagged->setText(QStringLiteral("dokunulmaz"));
+    notes->clear();
     EXPECT_NO_THROW(FieldValueToScreenTransfer(&form, *probe));
+    EXPECT_EQ(untagged->text(), QStringLiteral("dokunulmaz"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("panelden"));
 }
 
 TEST_F(FormBindingKindsTest, AMissingFieldOrAnUnreadableTextStopsTheTransfer)

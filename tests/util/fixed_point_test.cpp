@@ -171,6 +171,44 @@ TEST(FixedPoint, PercentRoundingAndCutting)
     EXPECT_EQ(m("7.5").rounded(0), m("8"));
 }
 
+// A rule that shows two decimals rounds the exact result once. Rounding the four-place result again
+// would move a value that lies just below a half kuruş up to the next kuruş.
+struct OnceCase {
+    const char *name;
+    Money value;
+    Money expected;
+};
+
+void PrintTo(const OnceCase &c, std::ostream *os) { *os << c.name; }
+
+class FixedPointRoundsOnce : public testing::TestWithParam<OnceCase> {};
+
+TEST_P(FixedPointRoundsOnce, ToTwoPlaces)
+{
+    const OnceCase &c = GetParam();
+    EXPECT_EQ(c.value, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedPointRoundsOnce,
+    testing::Values(
+        // 0,0099 × 0,5 = 0,00495: two places 0,00; through four places (0,0050) it would be 0,01.
+        OnceCase{"ProductBelowHalfAKurus", m("0.0099").times(q("0.5"), 2), m("0")},
+        OnceCase{"ProductAtHalfAKurus", m("0.01").times(q("0.5"), 2), m("0.01")},
+        OnceCase{"NegativeProduct", m("-0.0099").times(q("0.5"), 2), m("0")},
+        OnceCase{"LineAmount", m("1.236").times(q("3"), 2), m("3.71")},
+        // 0,0495 ÷ 10 = 0,00495 → 0,00 (via four places 0,0050 it would be 0,01).
+        OnceCase{"QuotientBelowHalf", m("0.0495").dividedBy(Rate::fromInt(10), 2), m("0")},
+        OnceCase{"QuotientByRate", m("100").dividedBy(Rate::parseDb(QStringLiteral("28.75")), 2), m("3.48")},
+        OnceCase{"QuotientByCount", m("0.0495").dividedBy(10, 2), m("0")},
+        // 0,0499 × 10 % = 0,00499 → 0,00 (via four places 0,0050 it would be 0,01).
+        OnceCase{"PercentBelowHalf", m("0.0499").percent(Rate::fromInt(10), 2), m("0")},
+        OnceCase{"DiscountOfARate", m("33.33").percent(Rate::parseDb(QStringLiteral("12.5")), 2), m("4.17")},
+        OnceCase{"NoPlaces", m("2.5").times(q("1"), 0), m("3")},
+        // Places beyond the type's are the type's own.
+        OnceCase{"MorePlacesThanHeld", m("0.0001").times(q("0.5"), 9), m("0.0001")}),
+    [](const testing::TestParamInfo<OnceCase> &info) { return std::string(info.param.name); });
+
 TEST(FixedPoint, OverflowIsAnErrorNotAWrap)
 {
     const Money big = Money::fromUnits(INT64_MAX);

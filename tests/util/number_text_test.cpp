@@ -1,4 +1,5 @@
 #include "util/errors.h"
+#include "util/fixed_point.h"
 #include "util/number_text.h"
 
 #include "qt_printers.h"
@@ -185,6 +186,19 @@ TEST(NumberTextTest, NonFiniteAmountsHaveNoText)
         EXPECT_THROW(NumToNum(v, 2), ConversionError);
         EXPECT_THROW(FormatFloatE(v), ConversionError);
     }
+}
+
+TEST(NumberTextTest, ExactValuesInGeneralAndTrimmedForm)
+{
+    EXPECT_EQ(generalForm(Money::parseDb(QStringLiteral("-1234.5000"))), QStringLiteral("-1234,5"));
+    EXPECT_EQ(generalForm(Quantity::parseDb(QStringLiteral("3"))), QStringLiteral("3"));
+    EXPECT_EQ(generalForm(Rate::parseDb(QStringLiteral("0.00001"))), QStringLiteral("0,00001"));
+    EXPECT_EQ(RoundToNearestStrTrimmed(Money::parseDb(QStringLiteral("1234.5005")), 3), QStringLiteral("1.234,501"));
+    EXPECT_EQ(RoundToNearestStrTrimmed(Money::parseDb(QStringLiteral("1234.4996")), 3), QStringLiteral("1.234,5"));
+    EXPECT_EQ(RoundToNearestStrTrimmed(Quantity::parseDb(QStringLiteral("12")), 3), QStringLiteral("12"));
+    EXPECT_EQ(trimDecimalZeros(QStringLiteral("1.234,5000"), 2), QStringLiteral("1.234,50"));
+    EXPECT_EQ(trimDecimalZeros(QStringLiteral("1.200,000")), QStringLiteral("1.200"));
+    EXPECT_EQ(trimDecimalZeros(QStringLiteral("1.200")), QStringLiteral("1.200")); // no decimals: grouping stays
 }
 
 } // namespace

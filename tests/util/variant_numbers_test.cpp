@@ -1,4 +1,5 @@
 #include "util/errors.h"
+#include "util/fixed_point.h"
 #include "util/variant_numbers.h"
 
 #include "qt_printers.h"
@@ -28,7 +29,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, VarToDoubleTest, ::testing::Values(
     DoubleCase{"Double", QVariant(2.5), 2.5},
     DoubleCase{"Int", QVariant(7), 7},
     DoubleCase{"LongLong", QVariant(qlonglong(1) << 40), 1099511627776.0},
-    DoubleCase{"DisplayText", QVariant(QStringLiteral("1.234,5")), 1234.5}),
+    DoubleCase{"DisplayText", QVariant(QStringLiteral("1.234,5")), 1234.5},
+    // DECIMAL columns as the data layer reads them.
+    DoubleCase{"Money", QVariant::fromValue(Money::parseDb(QStringLiteral("-1234.5678"))), -1234.5678},
+    DoubleCase{"Quantity", QVariant::fromValue(Quantity::parseDb(QStringLiteral("0.125"))), 0.125},
+    DoubleCase{"Rate", QVariant::fromValue(Rate::parseDb(QStringLiteral("28.75001"))), 28.75001}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct IntCase {
@@ -51,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, VarToIntTest, ::testing::Values(
     IntCase{"Text", QVariant(QStringLiteral(" -3 ")), -3},
     IntCase{"HalfUp", QVariant(2.5), 3},
     IntCase{"NegativeHalf", QVariant(-2.5), -3},
-    IntCase{"Below", QVariant(2.49), 2}),
+    IntCase{"Below", QVariant(2.49), 2},
+    IntCase{"MoneyHalf", QVariant::fromValue(Money::parseDb(QStringLiteral("2.5"))), 3},
+    IntCase{"Quantity", QVariant::fromValue(Quantity::parseDb(QStringLiteral("18"))), 18}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct BadCase {

@@ -46,18 +46,18 @@ TOzelEan_Giris::TOzelEan_Giris(QWidget *parent) : QDialog(parent)
     connect(btnVazgec, &QPushButton::clicked, this, [this] { done(Vazgec); });
 }
 
-int TOzelEan_Giris::Giris(const QString &code, double price, double quantity)
+int TOzelEan_Giris::Giris(const QString &code, util::Money price, util::Quantity quantity)
 {
     NPluBarkod->setText(code);
-    if (quantity != 0) {
+    if (!quantity.isZero()) {
         ValueCaption->setText(QStringLiteral("Miktar"));
         Value->setDecimals(3);
-        Value->setValue(quantity);
+        Value->setValue(quantity.toDouble());
     }
-    if (price != 0) {
+    if (!price.isZero()) {
         ValueCaption->setText(QStringLiteral("Fiyat"));
         Value->setDecimals(2);
-        Value->setValue(price);
+        Value->setValue(price.toDouble());
     }
     Value->setFocus();
     Value->selectAll();
@@ -66,9 +66,11 @@ int TOzelEan_Giris::Giris(const QString &code, double price, double quantity)
     return r == Tamam ? Tamam : Vazgec;
 }
 
-double TOzelEan_Giris::value() const { return Value->value(); }
+// The box holds its value rounded to the decimals it shows; read through its 15 digits that is the
+// typed number exactly.
+util::Money TOzelEan_Giris::value() const { return util::Money::fromDouble(Value->value()); }
 
-bool TOzelEan_Giris::ask(const QString &code, double price, double quantity, double *value)
+bool TOzelEan_Giris::ask(const QString &code, util::Money price, util::Quantity quantity, util::Money *value)
 {
     if (Giris(code, price, quantity) != Tamam)
         return false;

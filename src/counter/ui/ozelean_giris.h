@@ -23,10 +23,11 @@ public:
     explicit TOzelEan_Giris(QWidget *parent = nullptr);
 
     // Prepares the fields and shows the dialog; 6 for "&Tamam", 2 for "Vazgeç".
-    int Giris(const QString &code, double price, double quantity);
-    double value() const;
+    int Giris(const QString &code, util::Money price, util::Quantity quantity);
+    // The typed value, exactly as the field shows it.
+    util::Money value() const;
 
-    bool ask(const QString &code, double price, double quantity, double *value) override;
+    bool ask(const QString &code, util::Money price, util::Quantity quantity, util::Money *value) override;
 
     QLineEdit *NPluBarkod = nullptr;
     QLabel *ValueCaption = nullptr;
