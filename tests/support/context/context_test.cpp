@@ -46,6 +46,9 @@ void ContextTest::SetUp()
 
 void ContextTest::TearDown()
 {
+    // A message still held back reaches the scripted prompter, where the test's checks see it.
+    if (m_context)
+        m_context->guard.showHeld();
     // The data module goes before the guard it reports through.
     if (dm) {
         dm->close();
