@@ -5,6 +5,7 @@
 #include "counter/ui/ozelean_giris.h"
 #include "datastore/dm.h"
 #include "platform/sound_player.h"
+#include "session/app_context.h"
 #include "settings/settings_values.h"
 
 #include <QDir>
@@ -38,14 +39,14 @@ bool isEnterKey(const QKeyEvent *key) { return key->key() == Qt::Key_Return || k
 
 const QString CounterController::kLargestAmountText = QStringLiteral("99.999.999,99");
 
-CounterController::CounterController(TKavrena_Form &form, datastore::TDM &dm, const settings::Settings &settings,
-                                     Prompter &prompter, platform::SoundPlayer &sounds, const QString &programDir,
-                                     counter::TOzelEan_Giris *dialog, counter::TForm119 *notice, QObject *parent)
-    : QObject(parent), m_form(form), m_dm(dm), m_settings(settings), m_prompter(prompter), m_sounds(sounds),
-      m_dir(programDir), m_basket(settings.flags, prompter), m_model(m_basket), m_dialog(dialog), m_notice(notice)
+CounterController::CounterController(TKavrena_Form &form, session::AppContext &context, counter::TOzelEan_Giris *dialog,
+                                     counter::TForm119 *notice, QObject *parent)
+    : QObject(parent), m_form(form), m_context(context), m_dm(context.dm()), m_settings(context.settings().current()),
+      m_prompter(context.prompter()), m_sounds(context.sounds()), m_dir(context.programDir()),
+      m_basket(m_settings.flags, m_prompter), m_model(m_basket), m_dialog(dialog), m_notice(notice)
 {
     m_basket.setSounds(this);
-    m_entry = std::make_unique<counter::BarcodeEntry>(dm.MyCon, m_basket, settings.flags, prompter);
+    m_entry = std::make_unique<counter::BarcodeEntry>(m_dm.MyCon, m_basket, m_settings.flags, m_prompter);
     m_entry->setSounds(this);
     m_entry->setQuantityPriceDialog(m_dialog);
     m_entry->setNotFoundNotice(m_notice);
@@ -232,7 +233,7 @@ void CounterController::SatisTemizle()
 void CounterController::enterPressed()
 {
     const QString text = m_form.eBarkod->text();
-    m_entry->setScale(m_settings.scale.isOn(), [this] { return m_form.TeraziValue->text(); });
+    m_entry->setScale(m_settings.scale.isOn(), [this] { return m_context.scale().text(); });
     const counter::EnterOutcome out = m_entry->enter(text);
     if (out.refreshPhoto)
         UrunResimGoster(out.product.photoKey);

@@ -19,6 +19,9 @@ class TDM;
 namespace platform {
 class SoundPlayer;
 }
+namespace session {
+class AppContext;
+}
 namespace settings {
 struct Settings;
 }
@@ -42,9 +45,9 @@ class TKavrena_Form;
 class CounterController : public QObject, private counter::CounterSounds {
     Q_OBJECT
 public:
-    CounterController(TKavrena_Form &form, datastore::TDM &dm, const settings::Settings &settings,
-                      Prompter &prompter, platform::SoundPlayer &sounds, const QString &programDir,
-                      counter::TOzelEan_Giris *dialog, counter::TForm119 *notice, QObject *parent = nullptr);
+    // The settings are the context's saved ones (never the settings window's unsaved edits).
+    CounterController(TKavrena_Form &form, session::AppContext &context, counter::TOzelEan_Giris *dialog,
+                      counter::TForm119 *notice, QObject *parent = nullptr);
     ~CounterController() override;
 
     counter::Basket &basket() { return m_basket; }
@@ -84,6 +87,7 @@ private:
     void sizeNumberColumns();
 
     TKavrena_Form &m_form;
+    session::AppContext &m_context;
     datastore::TDM &m_dm;
     const settings::Settings &m_settings;
     Prompter &m_prompter;

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -83,7 +82,6 @@ TKavrena_Form::TKavrena_Form(QWidget *parent) : QMainWindow(parent)
     setStyleSheet(QString::fromUtf8(counterStyle));
 
     addToolBar(Qt::TopToolBarArea, qobject_cast<QToolBar *>(buildToolbar()));
-    buildMenus();
 
     auto *central = new QWidget(this);
     auto *row = new QHBoxLayout(central);
@@ -139,112 +137,21 @@ TKavrena_Form::~TKavrena_Form()
 
 QWidget *TKavrena_Form::buildToolbar()
 {
-    auto *bar = new QToolBar(QStringLiteral("Ana Menü"), this);
-    bar->setObjectName(QStringLiteral("AnaToolbar"));
-    bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->setStyleSheet(QStringLiteral("QToolButton { font-size: 12pt; font-weight: bold; padding: 8px 18px; }"));
-    auto make = [&](const QString &name, const QString &text) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setFocusPolicy(Qt::NoFocus);
-        bar->addWidget(b);
-        return b;
-    };
-    btnUrunler = make(QStringLiteral("btnUrunler"), QStringLiteral("ÜRÜNLER"));
-    btnIslemler = make(QStringLiteral("btnIslemler"), QStringLiteral("İŞLEMLER"));
-    btnRaporlar = make(QStringLiteral("btnRaporlar"), QStringLiteral("RAPORLAR"));
-    btnTanimlar = make(QStringLiteral("btnTanimlar"), QStringLiteral("TANIMLAR"));
-    btnIsSonu = make(QStringLiteral("btnIsSonu"), QStringLiteral("İŞ SONU"));
-    connect(btnIsSonu, &QToolButton::clicked, this, &QWidget::close);
+    AnaToolbar = new QToolBar(QStringLiteral("Ana Menü"), this);
+    AnaToolbar->setObjectName(QStringLiteral("AnaToolbar"));
+    AnaToolbar->setMovable(false);
+    AnaToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    AnaToolbar->setStyleSheet(QStringLiteral("QToolButton { font-size: 12pt; font-weight: bold; padding: 8px 18px; }"));
 
-    auto *spacer = new QWidget(bar);
+    auto *spacer = new QWidget(AnaToolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(spacer);
-    Image2Pan = new QLabel(QStringLiteral("Zelvio"), bar);
+    toolbarCommandsEnd = AnaToolbar->addWidget(spacer);
+    Image2Pan = new QLabel(QStringLiteral("Zelvio"), AnaToolbar);
     Image2Pan->setObjectName(QStringLiteral("Image2Pan"));
     Image2Pan->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: #1565c0; padding: 0 10px;"));
     Image2Pan->setCursor(Qt::PointingHandCursor);
-    bar->addWidget(Image2Pan);
-    return bar;
-}
-
-void TKavrena_Form::buildMenus()
-{
-    mnuRaporlar = new QMenu(this);
-    mnuRaporlar->setObjectName(QStringLiteral("mnuRaporlar"));
-    btnRaporlar->setMenu(mnuRaporlar);
-    btnRaporlar->setPopupMode(QToolButton::InstantPopup);
-
-    mnuTanimlar = new QMenu(this);
-    mnuTanimlar->setObjectName(QStringLiteral("mnuTanimlar"));
-    btnTanimlar->setMenu(mnuTanimlar);
-    btnTanimlar->setPopupMode(QToolButton::InstantPopup);
-
-    auto add = [](QMenu *m, const QString &name, const QString &text) {
-        QAction *a = m->addAction(text);
-        a->setObjectName(name);
-        return a;
-    };
-    // Report id (the template's name) and caption; a separator follows the marked ones.
-    const struct {
-        const char *id;
-        const char *caption;
-        bool separatorAfter;
-    } reports[] = {
-        {"kvrp00", "Ürün Listesi Raporu", false},
-        {"kvrp00a", "Ürün Listesi Raporu (Detaylı)", true},
-        {"kvrp15", "Ürün Ekstresi Raporu", true},
-        {"kvrp02", "Ürün Değer Raporu", true},
-        {"kvrp20", "Ürün Satış Miktarları", false},
-        {"kvrp22", "Marka Gruplu Satış Miktarları", true},
-        {"kvrp03", "Toplam Alış Miktarları", false},
-        {"kvrp04", "Toplam Satış Miktarları", false},
-        {"kvrp07", "Toplam Alım Satım Miktarları", false},
-        {"kvrp21", "Satılmayan Ürünler Raporu", true},
-        {"kvrp06", "Ciro Raporu", false},
-        {"kvrp17", "Satış Döküm Raporu", true},
-        {"kvrp01", "Min. Stok Listesi Raporu", true},
-        {"gunlukSatis", "Günlük Satışları Dışarı Aktar", false},
-    };
-    for (const auto &r : reports) {
-        QAction *a = add(mnuRaporlar, QStringLiteral("aRapor_") + QString::fromLatin1(r.id), QString::fromUtf8(r.caption));
-        a->setData(QString::fromLatin1(r.id));
-        reportActions << a;
-        if (r.separatorAfter)
-            mnuRaporlar->addSeparator();
-    }
-    aSirketBilgileri = add(mnuTanimlar, QStringLiteral("aSirketBilgileri"), QStringLiteral("Şirket Bilgileri"));
-    aDovizKurlari = add(mnuTanimlar, QStringLiteral("aDovizKurlari"), QStringLiteral("Döviz Kurları"));
-    mnuTanimlar->addSeparator();
-    aKdvTanimlari = add(mnuTanimlar, QStringLiteral("aKdvTanimlari"), QStringLiteral("Kdv Tanımları"));
-    aBirimTanimlari = add(mnuTanimlar, QStringLiteral("aBirimTanimlari"), QStringLiteral("Birim Tanımları"));
-    aMarkaTanimlari = add(mnuTanimlar, QStringLiteral("aMarkaTanimlari"), QStringLiteral("Marka Tanımları"));
-    aPlasiyerTanimlari = add(mnuTanimlar, QStringLiteral("aPlasiyerTanimlari"), QStringLiteral("Plasiyer Tanımları"));
-    aNPluBarkodTanimlari = add(mnuTanimlar, QStringLiteral("aNPluBarkodTanimlari"), QStringLiteral("NPlu Barkod Tanımları"));
-    mnuTanimlar->addSeparator();
-    QMenu *teraziler = mnuTanimlar->addMenu(QStringLiteral("Teraziler"));
-    teraziler->setObjectName(QStringLiteral("mnuTeraziler"));
-    aSM300 = add(teraziler, QStringLiteral("aSM300"), QStringLiteral("SM300 (Digi)"));
-    aLS2 = add(teraziler, QStringLiteral("aLS2"), QStringLiteral("LS-2 Serisi (Perkon)"));
-    aCAS = add(teraziler, QStringLiteral("aCAS"), QStringLiteral("CAS Terazi"));
-    QMenu *etiket = mnuTanimlar->addMenu(QStringLiteral("Barkod Etiket"));
-    etiket->setObjectName(QStringLiteral("mnuBarkodEtiket"));
-    aEtiketAyari = add(etiket, QStringLiteral("aEtiketAyari"), QStringLiteral("Etiket Ayarı"));
-    aTopluEtiketBaski = add(etiket, QStringLiteral("aTopluEtiketBaski"), QStringLiteral("Toplu Etiket Baskı"));
-    QMenu *diger = mnuTanimlar->addMenu(QStringLiteral("Diğer İşlemler"));
-    diger->setObjectName(QStringLiteral("mnuDigerIslemler"));
-    aFiyatGuncelle = add(diger, QStringLiteral("aFiyatGuncelle"), QStringLiteral("Ürün Fiyatlarını Güncelle"));
-    aTumIslemleriSil = add(diger, QStringLiteral("aTumIslemleriSil"), QStringLiteral("Tüm İşlemleri Sil"));
-    aExcelStokYukle = add(mnuTanimlar, QStringLiteral("aExcelStokYukle"), QStringLiteral("Excel Stok Yükle"));
-    aEnvanter = add(mnuTanimlar, QStringLiteral("aEnvanter"), QStringLiteral("Envanter"));
-    mnuTanimlar->addSeparator();
-    aParametreler = add(mnuTanimlar, QStringLiteral("aParametreler"), QStringLiteral("Parametreler"));
-    aKullaniciTanimlari = add(mnuTanimlar, QStringLiteral("aKullaniciTanimlari"), QStringLiteral("Kullanıcı Tanımları"));
-    aKullaniciTanimlari->setVisible(false);
-    mnuTanimlar->addSeparator();
-    aHakkinda = add(mnuTanimlar, QStringLiteral("aHakkinda"), QStringLiteral("Zelvio Hakkında"));
+    AnaToolbar->addWidget(Image2Pan);
+    return AnaToolbar;
 }
 
 QWidget *TKavrena_Form::buildLeftPanel()

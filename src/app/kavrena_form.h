@@ -9,34 +9,31 @@
 class QAction;
 class QFrame;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QTableView;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class QDoubleSpinBox;
 
 namespace zelvio::app {
 
 // The counter: the program's main window. It owns the screen areas; the sale logic is wired in by
-// the counter, and the start-up sequence runs from a one-shot timer once every window exists.
+// the counter, the toolbar's commands and menus come from the command registry, and the start-up
+// sequence runs from a one-shot timer once the windows it needs exist.
 class TKavrena_Form : public QMainWindow, public MainWindowPanels {
     Q_OBJECT
 public:
     explicit TKavrena_Form(QWidget *parent = nullptr);
     ~TKavrena_Form() override;
 
-    // Toolbar
-    QToolButton *btnUrunler = nullptr;   // "ÜRÜNLER"
-    QToolButton *btnIslemler = nullptr;  // "İŞLEMLER"
-    QToolButton *btnRaporlar = nullptr;  // "RAPORLAR" (drop-down)
-    QToolButton *btnTanimlar = nullptr;  // "TANIMLAR" (drop-down)
-    QToolButton *btnIsSonu = nullptr;    // "İŞ SONU"
-    QMenu *mnuRaporlar = nullptr;
-    QMenu *mnuTanimlar = nullptr;
-    QLabel *Image2Pan = nullptr;         // logo, kept at the right edge
+    // Toolbar: the command registry puts its buttons before `toolbarCommandsEnd`; the logo stays at
+    // the right edge.
+    QToolBar *AnaToolbar = nullptr;
+    QAction *toolbarCommandsEnd = nullptr;
+    QLabel *Image2Pan = nullptr;
 
     // Status bar
     QLabel *fRzStatusUser = nullptr;
@@ -81,29 +78,6 @@ public:
     // Receipt-choice pop-up, hidden until a payment asks for it
     QFrame *panBaski = nullptr;
 
-    // Menu items (TANIMLAR)
-    QAction *aSirketBilgileri = nullptr;
-    QAction *aDovizKurlari = nullptr;
-    QAction *aKdvTanimlari = nullptr;
-    QAction *aBirimTanimlari = nullptr;
-    QAction *aMarkaTanimlari = nullptr;
-    QAction *aPlasiyerTanimlari = nullptr;
-    QAction *aNPluBarkodTanimlari = nullptr;
-    QAction *aSM300 = nullptr;
-    QAction *aLS2 = nullptr;
-    QAction *aCAS = nullptr;
-    QAction *aEtiketAyari = nullptr;
-    QAction *aTopluEtiketBaski = nullptr;
-    QAction *aFiyatGuncelle = nullptr;
-    QAction *aTumIslemleriSil = nullptr;
-    QAction *aExcelStokYukle = nullptr;
-    QAction *aEnvanter = nullptr;
-    QAction *aParametreler = nullptr;
-    QAction *aKullaniciTanimlari = nullptr;
-    QAction *aHakkinda = nullptr;
-    // RAPORLAR, in menu order; the last one is the daily sales export.
-    QList<QAction *> reportActions;
-
     // What the settings change on this screen.
     void setScalePanelVisible(bool visible) override;
     void setQuickSalePanelVisible(bool visible) override;
@@ -132,7 +106,6 @@ private:
     QWidget *buildLeftPanel();
     QWidget *buildKeypad();
     void buildStatusBar();
-    void buildMenus();
     void updateClock();
 
     QTimer *m_clock = nullptr;

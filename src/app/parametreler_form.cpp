@@ -1,6 +1,8 @@
 #include "app/parametreler_form.h"
 
 #include "platform/serial_port_factory.h"
+#include "session/app_context.h"
+#include "session/run_command.h"
 #include "settings/choice_lists.h"
 #include "settings/serial_port_config.h"
 #include "util/errors.h"
@@ -139,21 +141,16 @@ PrinterChoices PrinterChoices::fromSystem()
     return {QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
 }
 
-TParametreler_Form::TParametreler_Form(const QString &programFolder, MainWindowPanels *panels, Prompter &prompter,
-                                       QWidget *parent)
-    : QDialog(parent)
-    , store_(programFolder)
-    , panels_(panels)
-    , prompter_(prompter)
-    , printerSource_(&PrinterChoices::fromSystem)
+TParametreler_Form::TParametreler_Form(session::AppContext &context, MainWindowPanels *panels, QWidget *parent)
+    : QDialog(parent), m_context(context), m_panels(panels), m_printerSource(&PrinterChoices::fromSystem)
 {
     setObjectName(QStringLiteral("TParametreler_Form"));
     setWindowTitle(QStringLiteral("Zelvio"));
 
-    bComPort_ = new QSerialPort(this);
-    bComPort_->setObjectName(QStringLiteral("bComPort"));
-    tComPort_ = new QSerialPort(this);
-    tComPort_->setObjectName(QStringLiteral("tComPort"));
+    m_bComPort = new QSerialPort(this);
+    m_bComPort->setObjectName(QStringLiteral("bComPort"));
+    m_tComPort = new QSerialPort(this);
+    m_tComPort->setObjectName(QStringLiteral("tComPort"));
 
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
@@ -280,33 +277,33 @@ void TParametreler_Form::connectControls()
     connect(ParamList, &QListWidget::itemChanged, this, &TParametreler_Form::ParamListChange);
 
     connect(karMarji, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        if (!showing_)
-            settings_.profitMargin = value;
+        if (!m_showing)
+            m_edited.profitMargin = value;
     });
     connect(bfYazici, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        if (!showing_)
-            settings_.receiptPrinter = text;
+        if (!m_showing)
+            m_edited.receiptPrinter = text;
     });
     connect(tusEn, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!showing_)
-            settings_.keyWidth = text;
+        if (!m_showing)
+            m_edited.keyWidth = text;
     });
     connect(tusBoy, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!showing_)
-            settings_.keyHeight = text;
+        if (!m_showing)
+            m_edited.keyHeight = text;
     });
 
     // Each box writes its index into the settings value, then runs what that box triggers.
     const auto bind = [this](QComboBox *box, int &target, void (TParametreler_Form::*then)()) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, &target, then](int index) {
-            if (showing_)
+            if (m_showing)
                 return;
             target = index;
             if (then)
                 (this->*then)();
         });
     };
-    settings::DisplaySettings &d = settings_.display;
+    settings::DisplaySettings &d = m_edited.display;
     bind(cOnOff, d.onOff, nullptr);
     bind(cModel, d.model, &TParametreler_Form::applyDisplayPort);
     bind(b_port, d.port, &TParametreler_Form::applyDisplayPort);
@@ -316,7 +313,7 @@ void TParametreler_Form::connectControls()
     bind(b_parity, d.parity, &TParametreler_Form::applyDisplayPort);
     bind(b_flowcontrol, d.flowControl, &TParametreler_Form::applyDisplayPort);
 
-    settings::ScaleSettings &s = settings_.scale;
+    settings::ScaleSettings &s = m_edited.scale;
     bind(t_gramaj, s.weightUnit, nullptr);
     bind(TeraziMarka, s.make, nullptr);
     bind(t_Port, s.port, &TParametreler_Form::applyScalePort);
@@ -325,17 +322,17 @@ void TParametreler_Form::connectControls()
     bind(t_stopbits, s.stopBits, &TParametreler_Form::applyScalePort);
     // The on/off box goes through ScaleSettings::switchTo, which may also choose a make.
     connect(teraziOnOff, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!showing_)
+        if (!m_showing)
             teraziOnOffPropertiesChange();
     });
 
     connect(btnKasaAcik, &QPushButton::clicked, this, [this] {
-        if (displayTester_)
-            displayTester_->sendWelcome();
+        if (m_displayTester)
+            m_displayTester->sendWelcome();
     });
     connect(btnKasaKapali, &QPushButton::clicked, this, [this] {
-        if (displayTester_)
-            displayTester_->sendClosed();
+        if (m_displayTester)
+            m_displayTester->sendClosed();
     });
     connect(btnPost, &QPushButton::clicked, this, &TParametreler_Form::btnPostClick);
     connect(btnVazgec, &QPushButton::clicked, this, &TParametreler_Form::reject);
@@ -343,20 +340,20 @@ void TParametreler_Form::connectControls()
 
 void TParametreler_Form::setPrinterSource(PrinterSource source)
 {
-    printerSource_ = source ? std::move(source) : PrinterSource(&PrinterChoices::fromSystem);
+    m_printerSource = source ? std::move(source) : PrinterSource(&PrinterChoices::fromSystem);
 }
 
 void TParametreler_Form::showSettings()
 {
-    showing_ = true;
+    m_showing = true;
     showFlags();
-    karMarji->setValue(settings_.profitMargin);
-    const int printer = bfYazici->findText(settings_.receiptPrinter, Qt::MatchExactly);
-    bfYazici->setCurrentIndex(settings_.receiptPrinter.isEmpty() ? -1 : printer);
-    tusEn->setText(settings_.keyWidth);
-    tusBoy->setText(settings_.keyHeight);
+    karMarji->setValue(m_edited.profitMargin);
+    const int printer = bfYazici->findText(m_edited.receiptPrinter, Qt::MatchExactly);
+    bfYazici->setCurrentIndex(m_edited.receiptPrinter.isEmpty() ? -1 : printer);
+    tusEn->setText(m_edited.keyWidth);
+    tusBoy->setText(m_edited.keyHeight);
 
-    const settings::DisplaySettings &d = settings_.display;
+    const settings::DisplaySettings &d = m_edited.display;
     select(cOnOff, d.onOff);
     select(cModel, d.model);
     select(b_port, d.port);
@@ -366,7 +363,7 @@ void TParametreler_Form::showSettings()
     select(b_parity, d.parity);
     select(b_flowcontrol, d.flowControl);
 
-    const settings::ScaleSettings &s = settings_.scale;
+    const settings::ScaleSettings &s = m_edited.scale;
     select(teraziOnOff, s.onOff);
     select(t_gramaj, s.weightUnit);
     select(TeraziMarka, s.make);
@@ -375,14 +372,14 @@ void TParametreler_Form::showSettings()
     select(t_databits, s.dataBits);
     select(t_stopbits, s.stopBits);
     updateScaleLineBoxes();
-    showing_ = false;
+    m_showing = false;
 }
 
 void TParametreler_Form::showFlags()
 {
-    const bool wasShowing = showing_;
-    showing_ = true;
-    const QList<settings::FlagItem> &items = settings_.flags.items();
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    const QList<settings::FlagItem> &items = m_edited.flags.items();
     if (ParamList->count() != items.size()) {
         ParamList->clear();
         for (qsizetype i = 0; i < items.size(); ++i)
@@ -407,61 +404,71 @@ void TParametreler_Form::showFlags()
         item->setFlags(flags);
         item->setCheckState(toQt(flagItem.state));
     }
-    showing_ = wasShowing;
+    m_showing = wasShowing;
 }
 
 void TParametreler_Form::showPrinters()
 {
-    const PrinterChoices printers = printerSource_();
+    const PrinterChoices printers = m_printerSource();
     const QString chosen =
-        settings::resolveReceiptPrinter(settings_.receiptPrinter, printers.installed, printers.systemDefault);
-    showing_ = true;
+        settings::resolveReceiptPrinter(m_edited.receiptPrinter, printers.installed, printers.systemDefault);
+    m_showing = true;
     bfYazici->clear();
     bfYazici->addItems(printers.installed);
     bfYazici->setCurrentIndex(bfYazici->findText(chosen, Qt::MatchExactly));
-    showing_ = false;
+    m_showing = false;
     // What the box shows is what "Kaydet" writes and what the receipt is printed on.
-    settings_.receiptPrinter = bfYazici->currentText();
+    m_edited.receiptPrinter = bfYazici->currentText();
 }
 
 void TParametreler_Form::updateScaleLineBoxes()
 {
-    const bool editable = settings_.scale.lineSettingsEditable();
+    const bool editable = m_edited.scale.lineSettingsEditable();
     for (QComboBox *box : {t_Port, t_boudrate, t_databits, t_stopbits})
         box->setEnabled(editable);
 }
 
 void TParametreler_Form::Load()
 {
-    store_.load(settings_);
+    settings::SettingsService &service = m_context.settings();
+    service.load();
+    m_edited = service.current();
     showSettings();
     showPrinters();
+    // The printer the receipts go to is the one the box shows: the saved one, or the default
+    // printer when the saved one is gone.
+    service.setReceiptPrinter(m_edited.receiptPrinter);
+    applySaved();
+}
 
+void TParametreler_Form::applySaved()
+{
+    // Called with the edited copy equal to the saved settings, so the ports take the saved ones.
     applyDisplayPort();
     applyScalePort();
 
-    if (!settings_.scale.isOn()) {
-        tComPort_->close();
-        if (panels_)
-            panels_->setScalePanelVisible(false);
+    const settings::Settings &saved = m_context.settings().current();
+    if (!saved.scale.isOn()) {
+        m_tComPort->close();
+        if (m_panels)
+            m_panels->setScalePanelVisible(false);
     } else {
-        if (panels_)
-            panels_->setScalePanelVisible(true);
+        if (m_panels)
+            m_panels->setScalePanelVisible(true);
         QString error;
         if (!openScalePort(&error)) {
-            if (panels_) {
-                panels_->setScalePanelVisible(false);
-                panels_->setStatusText(QStringLiteral("Teraziden %1 portundan veri alınamıyor!")
-                                           .arg(choices::textAt(choices::ports(), settings_.scale.port)));
+            if (m_panels) {
+                m_panels->setScalePanelVisible(false);
+                m_panels->setStatusText(QStringLiteral("Teraziden %1 portundan veri alınamıyor!")
+                                            .arg(choices::textAt(choices::ports(), saved.scale.port)));
             }
         }
     }
 
-    if (panels_) {
-        panels_->setQuickSalePanelVisible(!flag(flag::HideQuickSaleKeys));
-        panels_->setPicturePanelVisible(flag(flag::ShowProductPicture));
+    if (m_panels) {
+        m_panels->setQuickSalePanelVisible(!saved.flags.isChecked(flag::HideQuickSaleKeys));
+        m_panels->setPicturePanelVisible(saved.flags.isChecked(flag::ShowProductPicture));
     }
-    applied_ = settings_;
 }
 
 int TParametreler_Form::Giris()
@@ -476,29 +483,35 @@ int TParametreler_Form::Giris()
 
 void TParametreler_Form::btnPostClick()
 {
-    try {
-        store_.save(settings_);
-    } catch (const util::FileError &e) {
-        prompter_.errorMessage(e.message());
-        return;
-    }
-    applied_ = settings_;
-    if (panels_)
-        panels_->setQuickSalePanelVisible(!flag(flag::HideQuickSaleKeys));
+    const settings::Settings before = m_context.settings().current();
+    if (!session::runCommand(m_context, [this] { m_context.settings().apply(m_edited); }))
+        return; // a file could not be written: the window stays open with the edits
+    applyChanges(before);
     accept();
+}
+
+void TParametreler_Form::applyChanges(const settings::Settings &before)
+{
+    const settings::Settings &saved = m_context.settings().current();
+    for (const int index : {flag::HideDiscount, flag::ShowNumericKeypad, flag::ShowPurchasePrice,
+                            flag::ShowProductPicture}) {
+        if (before.flags.isChecked(index) != saved.flags.isChecked(index))
+            applyFlag(index);
+    }
+    if (!m_panels)
+        return;
+    m_panels->setQuickSalePanelVisible(!saved.flags.isChecked(flag::HideQuickSaleKeys));
+    if (before.scale.isOn() != saved.scale.isOn())
+        m_panels->setScalePanelVisible(saved.scale.isOn());
 }
 
 void TParametreler_Form::reject()
 {
-    // Flags and boxes act the moment they change, so leaving without saving has to take them back;
-    // otherwise the till would run on settings the user cancelled until the next start.
-    const settings::Settings edited = settings_;
-    settings_ = applied_;
-    Load();
-    for (const int index : {flag::HideDiscount, flag::ShowNumericKeypad, flag::ShowPurchasePrice}) {
-        if (edited.flags.isChecked(index) != settings_.flags.isChecked(index))
-            applyFlag(index);
-    }
+    // The edits are dropped with the copy; only the ports acted on them, and they go back to the
+    // saved settings.
+    m_edited = m_context.settings().current();
+    showSettings();
+    applySaved();
     QDialog::reject();
 }
 
@@ -518,37 +531,36 @@ void TParametreler_Form::keyPressEvent(QKeyEvent *event)
 
 void TParametreler_Form::ParamListChange(QListWidgetItem *item)
 {
-    if (showing_)
+    if (m_showing)
         return;
     const int index = ParamList->row(item);
-    if (index < 0 || index >= settings_.flags.size() || settings_.flags.items()[index].isHeader())
+    if (index < 0 || index >= m_edited.flags.size() || m_edited.flags.items()[index].isHeader())
         return;
     const CheckState newState = fromQt(item->checkState());
-    if (newState == settings_.flags.state(index))
+    if (newState == m_edited.flags.state(index))
         return; // text or font changes also arrive here
-    const QList<int> changed = settings_.flags.toggle(index, newState);
+    // The rule that two flags exclude each other shows at once; the flags act on save.
+    m_edited.flags.toggle(index, newState);
     showFlags();
-    for (const int i : changed)
-        applyFlag(i);
 }
 
 void TParametreler_Form::applyFlag(int index)
 {
-    if (!panels_)
+    if (!m_panels)
         return;
-    const bool on = flag(index);
+    const bool on = m_context.settings().flag(index);
     switch (index) {
     case flag::HideDiscount:
-        panels_->setDiscountPanelVisible(!on);
+        m_panels->setDiscountPanelVisible(!on);
         break;
     case flag::ShowPurchasePrice:
-        panels_->setPurchasePriceColumnAllowed(on);
+        m_panels->setPurchasePriceColumnAllowed(on);
         break;
     case flag::ShowProductPicture:
-        panels_->setPicturePanelVisible(on);
+        m_panels->setPicturePanelVisible(on);
         break;
     case flag::ShowNumericKeypad:
-        panels_->setKeypadVisible(on);
+        m_panels->setKeypadVisible(on);
         break;
     default:
         break;
@@ -557,57 +569,56 @@ void TParametreler_Form::applyFlag(int index)
 
 void TParametreler_Form::applyDisplayPort()
 {
-    const settings::SerialPortConfig config = settings::displayPortConfig(settings_.display);
-    bComPort_->setPortName(store_.serialDevicePath(config.portName));
-    platform::SerialPortFactory::apply(*bComPort_, config);
+    const settings::SerialPortConfig config = settings::displayPortConfig(m_edited.display);
+    m_bComPort->setPortName(m_context.settings().store().serialDevicePath(config.portName));
+    platform::SerialPortFactory::apply(*m_bComPort, config);
 }
 
 void TParametreler_Form::applyScalePort()
 {
-    const settings::SerialPortConfig config = settings::scalePortConfig(settings_.scale);
-    const QString device = store_.serialDevicePath(config.portName);
-    if (tComPort_->isOpen() && tComPort_->portName() != device)
-        tComPort_->close();
-    tComPort_->setPortName(device);
-    platform::SerialPortFactory::apply(*tComPort_, config);
+    const settings::SerialPortConfig config = settings::scalePortConfig(m_edited.scale);
+    const QString device = m_context.settings().store().serialDevicePath(config.portName);
+    if (m_tComPort->isOpen() && m_tComPort->portName() != device)
+        m_tComPort->close();
+    m_tComPort->setPortName(device);
+    platform::SerialPortFactory::apply(*m_tComPort, config);
 }
 
 bool TParametreler_Form::openScalePort(QString *errorText)
 {
-    if (tComPort_->isOpen())
+    if (m_tComPort->isOpen())
         return true;
-    if (!tComPort_->open(QIODevice::ReadWrite)) {
-        *errorText = QStringLiteral("%1: %2").arg(choices::textAt(choices::ports(), settings_.scale.port),
-                                                  tComPort_->errorString());
-        tComPort_->close();
+    if (!m_tComPort->open(QIODevice::ReadWrite)) {
+        *errorText = QStringLiteral("%1: %2").arg(choices::textAt(choices::ports(), m_edited.scale.port),
+                                                  m_tComPort->errorString());
+        m_tComPort->close();
         return false;
     }
     // The scale talks only after it sees DTR; RTS stays low. A pseudo terminal (tests) refuses the
     // modem lines, which does not matter for reading.
-    tComPort_->setDataTerminalReady(true);
-    tComPort_->setRequestToSend(false);
-    tComPort_->clearError();
+    m_tComPort->setDataTerminalReady(true);
+    m_tComPort->setRequestToSend(false);
+    m_tComPort->clearError();
     return true;
 }
 
 void TParametreler_Form::teraziOnOffPropertiesChange()
 {
-    settings_.scale.switchTo(teraziOnOff->currentIndex());
-    showing_ = true;
-    select(TeraziMarka, settings_.scale.make);
-    showing_ = false;
+    m_edited.scale.switchTo(teraziOnOff->currentIndex());
+    m_showing = true;
+    select(TeraziMarka, m_edited.scale.make);
+    m_showing = false;
     updateScaleLineBoxes();
 
-    const bool on = settings_.scale.isOn();
-    if (panels_)
-        panels_->setScalePanelVisible(on);
-    if (!on) {
-        tComPort_->close();
+    // The port follows the box at once, so that a port that cannot be opened is told here; the
+    // counter's scale panel follows the saved setting.
+    if (!m_edited.scale.isOn()) {
+        m_tComPort->close();
         return;
     }
     QString error;
     if (!openScalePort(&error))
-        prompter_.errorMessage(error);
+        m_context.prompter().errorMessage(error);
 }
 
 } // namespace zelvio::app

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/main_window_panels.h"
-#include "settings/settings_store.h"
 #include "settings/settings_values.h"
 
 #include <QDialog>
@@ -19,8 +18,8 @@ class QPushButton;
 class QSerialPort;
 class QTabWidget;
 
-namespace zelvio {
-class Prompter;
+namespace zelvio::session {
+class AppContext;
 }
 
 namespace zelvio::app {
@@ -43,10 +42,13 @@ struct PrinterChoices {
     static PrinterChoices fromSystem();
 };
 
-// The settings window. It is created once and lives for the whole run: the rest of the program reads
-// the settings through it (`settings()`, `flag()`), and it owns the customer display's and the
-// scale's serial ports. The files and their rules are settings::SettingsStore's; this window only
-// shows a settings::Settings value, lets the user edit it and applies it to the ports and panels.
+// The settings window. It is created once and lives for the whole run and owns the customer
+// display's and the scale's serial ports. The settings themselves are the context's settings service:
+// the window edits a copy of them and hands the copy to the service on "Kaydet", which writes the
+// files and tells the rest of the program; only then do the counter screen's panels follow the
+// changed flags. "Vazgeç" drops the copy, so nothing outside this window ever sees an edit the user
+// did not save. The port boxes act on the ports at once (the user sees at once whether a port
+// opens); "Vazgeç" puts the ports back as the saved settings have them.
 //
 // Keyboard: Tab walks the controls of the visible tab in reading order, then "Kaydet" and "Vazgeç";
 // Ctrl+Tab switches tabs. No button is the dialog's default, so Enter in a field never saves: Enter
@@ -57,32 +59,32 @@ class TParametreler_Form : public QDialog {
 public:
     using PrinterSource = std::function<PrinterChoices()>;
 
-    // `panels` may be null (no counter screen, e.g. in a tool); `prompter` must outlive the window.
-    TParametreler_Form(const QString &programFolder, MainWindowPanels *panels, Prompter &prompter,
-                       QWidget *parent = nullptr);
+    // `panels` may be null (no counter screen, e.g. in a tool).
+    TParametreler_Form(session::AppContext &context, MainWindowPanels *panels, QWidget *parent = nullptr);
     ~TParametreler_Form() override;
 
-    // Reads the three settings files into the window and applies them to the ports and the counter
-    // screen.
+    // Reads the three settings files (into the settings service) and applies them to the window, the
+    // ports and the counter screen.
     void Load();
     // Opens the window modally after reloading the files; returns QDialog::Accepted after "Kaydet".
     int Giris();
 
-    // The settings as the window holds them now, including changes not yet saved while it is open.
-    const settings::Settings &settings() const { return settings_; }
-    // Settings flag `index` (item `index` of the flag list) is ticked.
-    bool flag(int index) const { return settings_.flags.isChecked(index); }
+    // The copy being edited: what the window shows, including changes not saved yet. Everything
+    // outside this window reads the settings service instead.
+    const settings::Settings &edited() const { return m_edited; }
+    // Flag `index` (item `index` of the flag list) is ticked in the window.
+    bool flag(int index) const { return m_edited.flags.isChecked(index); }
 
-    QSerialPort *bComPort() const { return bComPort_; }
-    QSerialPort *tComPort() const { return tComPort_; }
+    QSerialPort *bComPort() const { return m_bComPort; }
+    QSerialPort *tComPort() const { return m_tComPort; }
 
     // Whether the last greeting could open the display port; the sales flow writes to the display
     // only while this is true.
-    bool CustomerDisplayCheck() const { return customerDisplayCheck_; }
-    void setCustomerDisplayCheck(bool value) { customerDisplayCheck_ = value; }
+    bool CustomerDisplayCheck() const { return m_customerDisplayCheck; }
+    void setCustomerDisplayCheck(bool value) { m_customerDisplayCheck = value; }
 
     // Not owned; null sends nothing.
-    void setDisplayTester(DisplayTester *tester) { displayTester_ = tester; }
+    void setDisplayTester(DisplayTester *tester) { m_displayTester = tester; }
     // Where the printer box takes its printers from; the machine's printers unless replaced.
     void setPrinterSource(PrinterSource source);
 
@@ -121,10 +123,11 @@ public:
     QPushButton *btnVazgec = nullptr;  // "Vazgeç"
 
 public Q_SLOTS:
-    // "Kaydet": writes the files and closes the window; a file that cannot be written is reported
-    // and the window stays open.
+    // "Kaydet": hands the edited settings to the service (which writes the files), applies the
+    // changed flags to the counter screen and closes the window; a file that cannot be written is
+    // reported and the window stays open with the edits.
     void btnPostClick();
-    // "Vazgeç" (also Escape and the close button).
+    // "Vazgeç" (also Escape and the close button): drops the edits and puts the ports back.
     void reject() override;
 
 protected:
@@ -136,13 +139,17 @@ private:
     void setTabOrder();
     void connectControls();
 
-    // Puts `settings_` into the controls without running their handlers.
+    // Puts `m_edited` into the controls without running their handlers.
     void showSettings();
     void showFlags();
     void showPrinters();
     void updateScaleLineBoxes();
 
     void ParamListChange(QListWidgetItem *item);
+    // The saved settings on the ports and the counter screen, as at start-up.
+    void applySaved();
+    // The flags that changed with a save, on the counter screen.
+    void applyChanges(const settings::Settings &before);
     void applyFlag(int index);
     void applyDisplayPort();
     void applyScalePort();
@@ -150,20 +157,17 @@ private:
     // Opens the scale port unless it is open already; false with `errorText` set when it cannot.
     bool openScalePort(QString *errorText);
 
-    settings::SettingsStore store_;
-    MainWindowPanels *panels_;
-    Prompter &prompter_;
-    PrinterSource printerSource_;
-    DisplayTester *displayTester_ = nullptr;
+    session::AppContext &m_context;
+    MainWindowPanels *m_panels;
+    PrinterSource m_printerSource;
+    DisplayTester *m_displayTester = nullptr;
 
-    settings::Settings settings_;
-    // The settings as the last Load or save left them; "Vazgeç" returns to them.
-    settings::Settings applied_;
-    bool showing_ = false;
-    bool customerDisplayCheck_ = false;
+    settings::Settings m_edited;
+    bool m_showing = false;
+    bool m_customerDisplayCheck = false;
 
-    QSerialPort *bComPort_ = nullptr;
-    QSerialPort *tComPort_ = nullptr;
+    QSerialPort *m_bComPort = nullptr;
+    QSerialPort *m_tComPort = nullptr;
 };
 
 } // namespace zelvio::app

@@ -1,43 +1,43 @@
 #include "app/shell.h"
 #include "app/about_form.h"
+#include "app/command_registry.h"
 #include "app/counter_controller.h"
+#include "app/kavrena_form.h"
+#include "app/parametreler_form.h"
+#include "app/program_commands.h"
+#include "app/program_windows.h"
+#include "app/window_registry.h"
 #include "counter/ui/form119.h"
-#include "devices/nonplu_form.h"
 #include "counter/ui/ozelean_giris.h"
+#include "datastore/connection_file.h"
+#include "datastore/dm.h"
+#include "platform/kiosk_mode.h"
 #include "platform/login_name_store.h"
 #include "platform/qt_program_runner.h"
 #include "platform/qt_sound_player.h"
+#include "session/app_context.h"
+#include "session/transaction_aware_prompter.h"
+#include "settings/flag_list.h"
 #include "users/kullanici_form.h"
 #include "users/kullanici_yetki_form.h"
 #include "users/login_form.h"
 #include "users/permission_store.h"
-#include "app/kavrena_form.h"
-#include "app/parametreler_form.h"
-#include "app/placeholder_forms.h"
-#include "datastore/connection_file.h"
-#include "datastore/dm.h"
-#include "util/error_log.h"
 #include "util/inifile.h"
 #include "util/prompter.h"
-#include "util/turkish_text.h"
-#include "platform/kiosk_mode.h"
-#include "settings/flag_list.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLibraryInfo>
-#include <QLocale>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QSerialPort>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QTranslator>
-#include <QLabel>
-#include <QSerialPort>
-#include <QToolButton>
-#include <QLineEdit>
 
 namespace zelvio::app {
 
@@ -51,8 +51,9 @@ const QString basketKey = QStringLiteral("Layout");
 } // namespace
 
 Shell::Shell(const QString &programDir, Prompter &prompter, platform::SoundPlayer *sounds, QObject *parent)
-    : QObject(parent), m_dir(QDir(programDir).absolutePath()), m_prompter(prompter),
-      m_log(std::make_unique<util::ErrorLog>(m_dir))
+    : QObject(parent)
+    , m_dir(QDir(programDir).absolutePath())
+    , m_prompter(std::make_unique<session::TransactionAwarePrompter>(prompter))
 {
     m_sounds = sounds;
     if (!m_sounds) {
@@ -67,8 +68,8 @@ Shell::Shell(const QString &programDir, Prompter &prompter, platform::SoundPlaye
 
 Shell::~Shell()
 {
-    // The counter works on the main window's widgets, so it goes first; the windows parented to the
-    // main window go with it.
+    // The counter works on the main window's widgets, so it goes first; the windows and the
+    // commands' actions belong to the main window and go with it.
     delete m_counter;
     delete m_main;
 }
@@ -81,86 +82,74 @@ datastore::ConnectionSettings Shell::connectionSettings() const { return datasto
 void Shell::createWindows()
 {
     m_main = new TKavrena_Form();
-    m_windows.push_back(m_main);
-    // The data module is created right after the main window, whose creation must not touch it.
-    m_dm = new datastore::TDM(m_prompter, this);
+    // The data module comes right after the main window, whose creation must not touch it; every box
+    // it shows goes through the transaction guard.
+    m_dm = std::make_unique<datastore::TDM>(*m_prompter);
 
     if (!m_names) {
         m_ownNames = std::make_unique<platform::QSettingsLoginNameStore>();
         m_names = m_ownNames.get();
     }
     if (!m_runner) {
-        m_ownRunner = std::make_unique<platform::QtProgramRunner>(&m_prompter);
+        m_ownRunner = std::make_unique<platform::QtProgramRunner>(m_prompter.get());
         m_runner = m_ownRunner.get();
     }
-    auto add = [this](QWidget *w) { m_windows.push_back(w); };
-    add(new Turunler_Form(m_main));
-    add(new TurunGiris_Form(m_main));
-    add(new TKDV_Form(m_main));
-    add(new TBirim_Form(m_main));
-    add(new TMarka_Form(m_main));
-    add(new TDoviz_Form(m_main));
-    auto *nplu = new devices::TNonPlu_Form(*m_dm, m_prompter, m_main);
-    add(nplu);
-    m_openers.insert(nplu->objectName(), [nplu] { nplu->Giris(); });
-    add(new TFirma_Bilgileri(m_main));
-    m_login = new users::TLogin_Form(*m_dm, m_prompter, *m_names, *m_runner, m_dir, m_main);
-    add(m_login);
-    // The user list opens the permission editor, so the editor exists first; the list keeps its place.
-    m_yetki = new users::TKullaniciYetki_Form(*m_dm, m_prompter, m_main);
-    m_users = new users::TKullanici_Form(*m_dm, m_prompter, *m_yetki, m_main);
-    add(m_users);
-    add(m_yetki);
-    add(new TKayitBilgi_Form(m_main));
-    m_param = new TParametreler_Form(m_dir, m_main, m_prompter, m_main);
-    add(m_param);
-    auto *quantityDialog = new counter::TOzelEan_Giris(m_main);
-    add(quantityDialog);
-    add(new TFis_Form(m_main));
-    add(new TFisGiris_Form(m_main));
-    m_about = new TAboutForm(m_main);
-    add(m_about);
-    add(new TVtFilter_Form(m_main));
-    add(new TmStringForm(m_main));
-    add(new TmFloatForm(m_main));
-    add(new TmIntegerForm(m_main));
-    add(new TmDateForm(m_main));
-    add(new TmDateTimeForm(m_main));
-    add(new TmListLinkForm(m_main));
-    add(new TmComboForm(m_main));
-    add(new TurunHareket_Form(m_main));
-    add(new TIslemSil_Form(m_main));
-    add(new TFiyatGuncelle_Form(m_main));
-    add(new TYeniFiyat_Form(m_main));
-    add(new TEtiketAyar_Form(m_main));
-    add(new TparaustuForm(m_main));
-    add(new TPDT_EnvanterForm(m_main));
-    add(new Tplasiyer_form(m_main));
-    add(new TTopluEtiket_Form(m_main));
-    add(new TfEtiketBaski(m_main));
-    add(new TfRaporTasarla(m_main));
-    add(new TfXLSStokAL(m_main));
-    add(new TkodaraForm(m_main));
-    auto *notice = new counter::TForm119(m_main);
-    add(notice);
+    m_context = std::make_unique<session::AppContext>(*m_dm, *m_prompter, *m_sounds, *m_runner, m_dir);
+    // The scale's reading is data; the counter screen shows it.
+    connect(&m_context->scale(), &session::ScaleWeight::changed, m_main->TeraziValue, &QLabel::setText);
 
-    connect(m_main->aHakkinda, &QAction::triggered, m_about, &TAboutForm::Giris);
-    connect(m_main->aParametreler, &QAction::triggered, m_param, &TParametreler_Form::Giris);
-    connect(m_main->aKullaniciTanimlari, &QAction::triggered, m_users, &users::TKullanici_Form::Giris);
-    wireCommands();
+    m_windowRegistry = std::make_unique<WindowRegistry>(*m_context, m_main);
+    addProgramWindows(*m_windowRegistry, *m_context, *m_main, *m_names);
+    m_commands = std::make_unique<CommandRegistry>(*m_context, *m_windowRegistry);
+    ProgramActions actions;
+    actions.closeProgram = [this] { m_main->close(); };
+    addProgramCommands(*m_commands, actions);
+    m_commands->build(*m_main->AnaToolbar, m_main->toolbarCommandsEnd);
+    // After any command the cashier's keyboard goes back to the entry field.
+    m_commands->afterEachCommand = [this] { m_main->eBarkod->setFocus(); };
+    connect(m_main, &TKavrena_Form::logoClicked, this, [this] { m_commands->trigger(QStringLiteral("aHakkinda")); });
+
+    m_windowRegistry->create(startupWindows());
+    users::TKullaniciYetki_Form *yetki = permissions();
+    m_context->session().setPermissionTest([yetki](const QString &path) { return yetki->SetYetki(path); });
+
     m_kiosk = new platform::KioskMode(m_main, this);
-    m_counter = new CounterController(*m_main, *m_dm, m_param->settings(), m_prompter, *m_sounds, m_dir,
-                                      quantityDialog, notice, this);
+    m_counter = new CounterController(*m_main, *m_context,
+                                      m_windowRegistry->get<counter::TOzelEan_Giris>(QStringLiteral("TOzelEan_Giris")),
+                                      m_windowRegistry->get<counter::TForm119>(QStringLiteral("TForm119")), this);
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
 }
 
-QWidget *Shell::window(const QString &className) const
+TParametreler_Form *Shell::parametreler() const
 {
-    for (QWidget *w : m_windows) {
-        if (w->objectName() == className)
-            return w;
+    return dynamic_cast<TParametreler_Form *>(m_windowRegistry->existing(QStringLiteral("TParametreler_Form")));
+}
+
+users::TLogin_Form *Shell::login() const
+{
+    return dynamic_cast<users::TLogin_Form *>(m_windowRegistry->existing(QStringLiteral("TLogin_Form")));
+}
+
+users::TKullaniciYetki_Form *Shell::permissions() const
+{
+    return dynamic_cast<users::TKullaniciYetki_Form *>(m_windowRegistry->existing(QStringLiteral("TKullaniciYetki_Form")));
+}
+
+TAboutForm *Shell::aboutForm() const { return m_windowRegistry->get<TAboutForm>(QStringLiteral("TAboutForm")); }
+
+users::TKullanici_Form *Shell::userList() const
+{
+    return m_windowRegistry->get<users::TKullanici_Form>(QStringLiteral("TKullanici_Form"));
+}
+
+std::vector<QWidget *> Shell::windows() const
+{
+    std::vector<QWidget *> all{m_main};
+    if (m_windowRegistry) {
+        for (QWidget *w : m_windowRegistry->created())
+            all.push_back(w);
     }
-    return nullptr;
+    return all;
 }
 
 void Shell::armStartup()
@@ -174,7 +163,7 @@ void Shell::armStartup()
                 return;
             if (startupSecondHalf) {
                 startupSecondHalf();
-            } else if (!runStartupSecondHalf(*m_main, *m_dm, m_prompter, defaultStartupSteps())) {
+            } else if (!runStartupSecondHalf(*m_main, *m_commands, *m_context, defaultStartupSteps())) {
                 return;
             }
             Q_EMIT started();
@@ -183,81 +172,30 @@ void Shell::armStartup()
     m_timer->start();
 }
 
-void Shell::wireCommands()
-{
-    const struct {
-        QObject *sender;
-        const char *window;
-    } commands[] = {
-        {m_main->btnUrunler, "Turunler_Form"},
-        {m_main->btnIslemler, "TFis_Form"},
-        {m_main->aSirketBilgileri, "TFirma_Bilgileri"},
-        {m_main->aDovizKurlari, "TDoviz_Form"},
-        {m_main->aKdvTanimlari, "TKDV_Form"},
-        {m_main->aBirimTanimlari, "TBirim_Form"},
-        {m_main->aMarkaTanimlari, "TMarka_Form"},
-        {m_main->aPlasiyerTanimlari, "Tplasiyer_form"},
-        {m_main->aNPluBarkodTanimlari, "TNonPlu_Form"},
-        {m_main->aSM300, ""},
-        {m_main->aLS2, ""},
-        {m_main->aCAS, ""},
-        {m_main->aEtiketAyari, "TEtiketAyar_Form"},
-        {m_main->aTopluEtiketBaski, "TTopluEtiket_Form"},
-        {m_main->aFiyatGuncelle, "TFiyatGuncelle_Form"},
-        {m_main->aTumIslemleriSil, "TIslemSil_Form"},
-        {m_main->aExcelStokYukle, "TfXLSStokAL"},
-        {m_main->aEnvanter, "TPDT_EnvanterForm"},
-    };
-    for (const auto &c : commands) {
-        const QString name = QString::fromLatin1(c.window);
-        auto open = [this, name] { openWindow(name); };
-        if (auto *a = qobject_cast<QAction *>(c.sender))
-            connect(a, &QAction::triggered, this, open);
-        else if (auto *b = qobject_cast<QToolButton *>(c.sender))
-            connect(b, &QToolButton::clicked, this, open);
-    }
-    connect(m_main, &TKavrena_Form::logoClicked, m_about, &TAboutForm::Giris);
-    for (QAction *report : m_main->reportActions)
-        connect(report, &QAction::triggered, this, [this] { openWindow(QString()); });
-}
-
-void Shell::openWindow(const QString &className)
-{
-    const auto opener = m_openers.constFind(className);
-    if (opener == m_openers.cend())
-        m_prompter.normalMessage(QStringLiteral("Bu bölüm bu sürümde henüz kullanılamıyor."));
-    else
-        (*opener)();
-    m_main->eBarkod->setFocus();
-}
-
 StartupSteps Shell::defaultStartupSteps()
 {
+    TParametreler_Form *param = parametreler();
+    users::TLogin_Form *login = this->login();
+    users::TKullaniciYetki_Form *yetki = permissions();
     StartupSteps s;
     s.resetSaleScreen = [this] { m_counter->SatisTemizle(); };
-    s.loadSettings = [this] { m_param->Load(); };
-    s.flag = [this](int n) { return m_param->flag(n); };
+    s.loadSettings = [param] { param->Load(); };
     s.hideTaskbar = [this] { m_kiosk->setEnabled(true); };
     s.showTaskbar = [this] { m_kiosk->leave(); };
-    s.login = [this] {
-        m_login->setTouchKeyboard(m_param->flag(settings::flag::OnScreenKeyboard));
-        if (m_login->Giris() != QDialog::Accepted)
-            return false;
-        m_yetki->setLoginUserName(m_login->userName());
-        return true;
+    s.login = [this, login] {
+        login->setTouchKeyboard(m_context->settings().flag(settings::flag::OnScreenKeyboard));
+        return login->Giris() == QDialog::Accepted;
     };
-    s.loggedInUser = [this] { return m_login->userName(); };
-    s.upperCase = &util::UpperCaseEx;
-    s.resetPermissions = [this] {
+    s.resetPermissions = [this, yetki] {
         try {
-            m_yetki->Reset();
+            yetki->Reset(m_context->session().user().name);
         } catch (const users::InvalidPermissionData &e) {
             // What could be placed still counts; the rest reads as allowed.
-            m_prompter.errorMessage(e.text());
+            m_context->prompter().errorMessage(e.text());
         }
     };
-    s.permission = [this](const QString &path) { return m_yetki->SetYetki(path); };
-    s.displayInUse = [this] { return m_param->settings().display.isOn(); };
+    s.permission = [yetki](const QString &path) { return yetki->SetYetki(path); };
+    s.displayInUse = [this] { return m_context->settings().current().display.isOn(); };
     s.endProgram = endProgram;
     return s;
 }
@@ -305,7 +243,8 @@ bool Shell::startupFirstHalf()
     restoreLayout();
     loadTranslations();
     if (!m_dm->open(connectionSettings())) {
-        m_prompter.errorMessage(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ") + m_dm->MyCon.lastOpenError());
+        m_context->prompter().errorMessage(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ")
+                                           + m_dm->MyCon.lastOpenError());
         if (endProgram)
             endProgram(1);
         return false;
@@ -319,8 +258,9 @@ void Shell::shutdown()
         return;
     m_shutDown = true;
     // Devices first: the scale's port is released for the next start.
-    if (m_param && m_param->settings().scale.isOn() && m_param->tComPort() && m_param->tComPort()->isOpen())
-        m_param->tComPort()->close();
+    TParametreler_Form *param = parametreler();
+    if (param && m_context->settings().current().scale.isOn() && param->tComPort() && param->tComPort()->isOpen())
+        param->tComPort()->close();
     try {
         const QList<int> sizes = m_main->cxSplitter2->sizes();
         const int width = sizes.isEmpty() ? m_main->Sepet->width() : sizes.front();
@@ -338,12 +278,12 @@ void Shell::shutdown()
 
 void Shell::reportUnhandledError(const QString &message)
 {
-    try {
-        m_log->write(message);
-    } catch (const std::exception &e) {
-        m_prompter.errorMessage(QString::fromUtf8(e.what()));
+    if (m_context) {
+        m_context->reportUnhandledError(message);
+        return;
     }
-    m_prompter.errorMessage(message);
+    // Nothing is built yet, so there is no log to write to; the message at least reaches the user.
+    m_prompter->errorMessage(message);
 }
 
 } // namespace zelvio::app

@@ -1,12 +1,12 @@
 #include "app/startup_sequence.h"
+#include "app/command_registry.h"
 #include "app/kavrena_form.h"
 #include "datastore/dm.h"
 #include "datastore/errors.h"
+#include "session/app_context.h"
 #include "settings/flag_list.h"
-#include "users/users_texts.h"
 #include "util/prompter.h"
 
-#include <QAction>
 #include <QLineEdit>
 
 namespace zelvio::app {
@@ -22,9 +22,11 @@ void call(const F &f, A &&...args)
 
 } // namespace
 
-bool runStartupSecondHalf(TKavrena_Form &form, datastore::TDM &dm, Prompter &prompter, const StartupSteps &s)
+bool runStartupSecondHalf(TKavrena_Form &form, CommandRegistry &commands, session::AppContext &context,
+                          const StartupSteps &s)
 {
-    auto flag = [&](int n) { return s.flag ? s.flag(n) : false; };
+    datastore::TDM &dm = context.dm();
+    const auto flag = [&context](int n) { return context.settings().flag(n); };
     auto end = [&](int code) {
         call(s.showTaskbar);
         call(s.endProgram, code);
@@ -51,31 +53,29 @@ bool runStartupSecondHalf(TKavrena_Form &form, datastore::TDM &dm, Prompter &pro
             d->open();
         }
     } catch (const datastore::SilentAbort &) {
-        prompter.errorMessage(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ") + dm.lastErrorText());
+        context.prompter().errorMessage(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ") + dm.lastErrorText());
         end(1);
         return false;
     } catch (const std::exception &e) {
-        prompter.errorMessage(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ") + QString::fromUtf8(e.what()));
+        context.prompter().errorMessage(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ")
+                                        + QString::fromUtf8(e.what()));
         end(1);
         return false;
     }
 
-    const QString user = s.loggedInUser ? s.loggedInUser() : QString();
-    const QString upper = s.upperCase ? s.upperCase(user) : user.toUpper();
-    form.fRzStatusUser->setText(upper);
+    const session::LoggedInUser &user = context.session().user();
+    form.fRzStatusUser->setText(user.name);
     // The built-in administrator skips every permission check and alone sees the user definitions.
-    const bool administrator = upper == users::administratorName();
-    form.aKullaniciTanimlari->setVisible(administrator);
+    commands.showAdministratorCommands(user.administrator);
 
     call(s.loadCurrencyRates);
     call(s.resetCompany);
     call(s.buildQuickSaleKeys);
     form.PanIskonto->setVisible(!flag(settings::flag::HideDiscount));
 
-    if (!administrator) {
+    if (!user.administrator) {
         call(s.resetPermissions);
-        if (s.permission)
-            applyMainWindowPermissions(form, s.permission);
+        commands.applyPermissions(s.permission);
     }
     form.eBarkod->setFocus();
     if (s.displayInUse && s.displayInUse())

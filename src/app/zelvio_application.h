@@ -5,9 +5,10 @@
 
 namespace zelvio::app {
 
-// The application object. Any error that escapes an event handler lands here instead of ending the
-// program: it is written to the error log and shown, and the counter keeps running. An error that
-// was already shown by the database layer (SilentAbort) only unwinds.
+// The application object. Every command stops its own errors at its boundary (session::runCommand);
+// this is the last resort for an error that escaped a handler anyway, which is a fault of the program:
+// it is written to the error log and shown, and the counter keeps running. An error that was already
+// shown by the database layer (SilentAbort) only unwinds.
 class ZelvioApplication : public QApplication {
     Q_OBJECT
 public:

@@ -31,47 +31,47 @@ const QStringList &FlagList::builtInCaptions()
 FlagList::FlagList()
 {
     for (const QString &caption : builtInCaptions())
-        items_.append(FlagItem{caption});
-    items_[flag::ShowNumericKeypad].state = CheckState::Checked;
-    items_[flag::OnlineBarcodeLookup].state = CheckState::Checked;
+        m_items.append(FlagItem{caption});
+    m_items[flag::ShowNumericKeypad].state = CheckState::Checked;
+    m_items[flag::OnlineBarcodeLookup].state = CheckState::Checked;
 }
 
 QStringList FlagList::captions() const
 {
     QStringList result;
-    result.reserve(items_.size());
-    for (const FlagItem &item : items_)
+    result.reserve(m_items.size());
+    for (const FlagItem &item : m_items)
         result.append(item.caption);
     return result;
 }
 
 bool FlagList::isChecked(int index) const
 {
-    if (index < 0 || index >= items_.size() || items_[index].isHeader())
+    if (index < 0 || index >= m_items.size() || m_items[index].isHeader())
         return false;
-    return items_[index].state == CheckState::Checked;
+    return m_items[index].state == CheckState::Checked;
 }
 
 CheckState FlagList::state(int index) const
 {
-    if (index < 0 || index >= items_.size())
+    if (index < 0 || index >= m_items.size())
         return CheckState::Unchecked;
-    return items_[index].state;
+    return m_items[index].state;
 }
 
 void FlagList::setState(int index, CheckState state)
 {
-    if (index >= 0 && index < items_.size())
-        items_[index].state = state;
+    if (index >= 0 && index < m_items.size())
+        m_items[index].state = state;
 }
 
 QList<int> FlagList::toggle(int index, CheckState newState)
 {
     QList<int> changed;
-    if (index < 0 || index >= items_.size())
+    if (index < 0 || index >= m_items.size())
         return changed;
-    if (items_[index].state != newState) {
-        items_[index].state = newState;
+    if (m_items[index].state != newState) {
+        m_items[index].state = newState;
         changed.append(index);
     }
 
@@ -82,8 +82,8 @@ QList<int> FlagList::toggle(int index, CheckState newState)
         excluded = flag::PrintInfoReceipt;
     else if (index == flag::PrintInfoReceipt)
         excluded = flag::SaleWithoutDocument;
-    if (excluded >= 0 && excluded < items_.size() && items_[excluded].state != CheckState::Unchecked) {
-        items_[excluded].state = CheckState::Unchecked;
+    if (excluded >= 0 && excluded < m_items.size() && m_items[excluded].state != CheckState::Unchecked) {
+        m_items[excluded].state = CheckState::Unchecked;
         changed.append(excluded);
     }
     return changed;

@@ -43,10 +43,10 @@ public:
 
     static const QStringList &builtInCaptions();
 
-    const QList<FlagItem> &items() const { return items_; }
-    void setItems(QList<FlagItem> items) { items_ = std::move(items); }
+    const QList<FlagItem> &items() const { return m_items; }
+    void setItems(QList<FlagItem> items) { m_items = std::move(items); }
     QStringList captions() const;
-    qsizetype size() const { return items_.size(); }
+    qsizetype size() const { return m_items.size(); }
 
     // Out-of-range indices and group headers read as not ticked: a flag that does not exist is off.
     bool isChecked(int index) const;
@@ -62,7 +62,7 @@ public:
     bool operator==(const FlagList &) const = default;
 
 private:
-    QList<FlagItem> items_;
+    QList<FlagItem> m_items;
 };
 
 // The captions' fingerprint stored implicitly with the flag file: the captions joined with CR LF after

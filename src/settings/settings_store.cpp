@@ -29,15 +29,15 @@ QString indexText(int index)
 
 class IniFile {
 public:
-    explicit IniFile(QString path) : path_(std::move(path)) {}
-    QString read(const QString &section, const QString &key) const { return util::load_inifile(path_, section, key); }
+    explicit IniFile(QString path) : m_path(std::move(path)) {}
+    QString read(const QString &section, const QString &key) const { return util::load_inifile(m_path, section, key); }
     void write(const QString &section, const QString &key, const QString &value) const
     {
-        util::save_inifile(path_, section, key, value);
+        util::save_inifile(m_path, section, key, value);
     }
 
 private:
-    QString path_;
+    QString m_path;
 };
 
 const QString kPrinter = QStringLiteral("Printer");
@@ -106,23 +106,23 @@ void loadScale(const IniFile &ini, ScaleSettings &s)
 } // namespace
 
 SettingsStore::SettingsStore(QString folder)
-    : folder_(std::move(folder))
+    : m_folder(std::move(folder))
 {
 }
 
 QString SettingsStore::flagFilePath() const
 {
-    return QDir(folder_).filePath(QStringLiteral("Parametreler.dat"));
+    return QDir(m_folder).filePath(QStringLiteral("Parametreler.dat"));
 }
 
 QString SettingsStore::parametersIniPath() const
 {
-    return QDir(folder_).filePath(QStringLiteral("Parametreler.ini"));
+    return QDir(m_folder).filePath(QStringLiteral("Parametreler.ini"));
 }
 
 QString SettingsStore::displayIniPath() const
 {
-    return QDir(folder_).filePath(QStringLiteral("musteri_display.ini"));
+    return QDir(m_folder).filePath(QStringLiteral("musteri_display.ini"));
 }
 
 FlagFileOutcome SettingsStore::load(Settings &settings) const

@@ -36,7 +36,7 @@ public:
     static QString defaultSerialDevicePath(const QString &portName);
 
 private:
-    QString folder_;
+    QString m_folder;
 };
 
 // The margin as the file holds it: shortest decimal text with a comma ("12,5", "-1").

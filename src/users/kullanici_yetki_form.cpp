@@ -3,6 +3,8 @@
 
 #include "datastore/dm.h"
 #include "datastore/errors.h"
+#include "session/app_context.h"
+#include "session/run_command.h"
 #include "util/prompter.h"
 
 #include <QHBoxLayout>
@@ -13,8 +15,8 @@
 
 namespace zelvio::users {
 
-TKullaniciYetki_Form::TKullaniciYetki_Form(datastore::TDM &dm, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_prompter(prompter), m_store(dm)
+TKullaniciYetki_Form::TKullaniciYetki_Form(session::AppContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context), m_store(context.dm())
 {
     setObjectName(QStringLiteral("TKullaniciYetki_Form"));
     setWindowTitle(QStringLiteral("Kullanıcı Yetkileri"));
@@ -45,12 +47,17 @@ TKullaniciYetki_Form::TKullaniciYetki_Form(datastore::TDM &dm, Prompter &prompte
     connect(TreeYetki, &QTreeWidget::itemChanged, this, &TKullaniciYetki_Form::itemTicked);
     connect(btnKaydet, &QPushButton::clicked, this, &TKullaniciYetki_Form::btnKaydetClick);
     connect(btnVazgec, &QPushButton::clicked, this, &TKullaniciYetki_Form::btnVazgecClick);
+
+    // The test answers for whoever is logged in.
+    const auto followLogin = [this] { m_store.setLoginUserName(m_context.session().user().name); };
+    followLogin();
+    connect(&m_context.session(), &session::Session::userChanged, this, followLogin);
 }
 
-void TKullaniciYetki_Form::Reset()
+void TKullaniciYetki_Form::Reset(const QString &userName)
 {
     try {
-        m_store.Reset();
+        m_store.Reset(userName);
     } catch (const InvalidPermissionData &) {
         fillTreeWidget(m_store.tree(), TreeYetki);
         throw;
@@ -58,12 +65,12 @@ void TKullaniciYetki_Form::Reset()
     fillTreeWidget(m_store.tree(), TreeYetki);
 }
 
-int TKullaniciYetki_Form::Giris()
+int TKullaniciYetki_Form::Giris(const QString &userName)
 {
     try {
-        Reset();
+        Reset(userName);
     } catch (const InvalidPermissionData &e) {
-        m_prompter.errorMessage(e.text());
+        m_context.prompter().errorMessage(e.text());
     } catch (const datastore::SilentAbort &) {
         return Rejected;
     }
@@ -89,11 +96,8 @@ void TKullaniciYetki_Form::itemTicked(QTreeWidgetItem *item, int column)
 
 void TKullaniciYetki_Form::btnKaydetClick()
 {
-    try {
-        m_store.save();
-    } catch (const datastore::SilentAbort &) {
-        return; // shown by the data module; the ticks stay for another try
-    }
+    if (!session::runCommand(m_context, [this] { m_store.save(); }))
+        return; // the reason has been shown; the ticks stay for another try
     accept();
 }
 
@@ -101,7 +105,7 @@ void TKullaniciYetki_Form::btnVazgecClick() { reject(); }
 
 void TKullaniciYetki_Form::done(int result)
 {
-    m_dm.mqYetki->close();
+    m_context.dm().mqYetki->close();
     QDialog::done(result);
 }
 

@@ -29,7 +29,12 @@ bool LoginCheck::tryLogin(const QString &userName, const QString &password)
     const datastore::ResultSet rs = m_dm.MyCon.query(
         loginSql, {{QStringLiteral("USER"), upperName}, {QStringLiteral("PASSWORD"), normalisedPassword(password)}});
     if (!rs.rows.empty()) {
-        positionOnUser(upperName);
+        const auto text = [&rs](const char *field) {
+            const int column = rs.fieldIndex(QString::fromLatin1(field));
+            return column >= 0 ? rs.rows.front()[size_t(column)].toString().trimmed() : QString();
+        };
+        m_user = session::LoggedInUser{upperName, text("KULLANICI_ADI"), text("KULLANICI_SOYADI"),
+                                       upperName == administratorName()};
         return true;
     }
 
@@ -38,23 +43,6 @@ bool LoginCheck::tryLogin(const QString &userName, const QString &password)
     if (exhausted() && exitRoutine)
         exitRoutine();
     return false;
-}
-
-void LoginCheck::positionOnUser(const QString &upperName)
-{
-    datastore::Dataset &users = *m_dm.mqKullanici;
-    // Reopened rather than reused: the list may have been read before this user existed.
-    users.close();
-    users.open();
-    // The stored name is as typed on the user card; the server matched it case-insensitively, so the
-    // row is found the same way here, with Turkish rules for the dotted and dotless i.
-    for (int row = 0; row < users.recordCount(); ++row) {
-        if (util::UpperCaseEx(users.value(row, users.fieldIndex(QStringLiteral("USER_NAME"))).toString().trimmed())
-            == upperName) {
-            users.moveTo(row);
-            return;
-        }
-    }
 }
 
 } // namespace zelvio::users

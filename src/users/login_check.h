@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/logged_in_user.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,8 +15,7 @@ class TDM;
 namespace zelvio::users {
 
 // The login itself, without the window: name and password checked against `kullanici`, the failed
-// attempts of this run counted, and the user's row made current in mqKullanici on success (the audit
-// columns of every later save read the user from there).
+// attempts of this run counted, and the user who logged in kept as a value for the session.
 //
 // One object lives for the whole run, so the count of failures is per run, not per showing of the
 // window: closing and reopening the login never buys a fourth try.
@@ -32,6 +33,9 @@ public:
     // data module and leaves datastore::SilentAbort to the caller, without counting as a failure.
     bool tryLogin(const QString &userName, const QString &password);
 
+    // The user of the last successful login: the name as typed, in upper case, and the card's names.
+    const session::LoggedInUser &user() const { return m_user; }
+
     int failures() const { return m_failures; }
     bool exhausted() const { return m_failures > allowedFailures; }
 
@@ -43,11 +47,10 @@ public:
     static QString normalisedPassword(const QString &password);
 
 private:
-    void positionOnUser(const QString &upperName);
-
     datastore::TDM &m_dm;
     Prompter &m_prompter;
     int m_failures = 0;
+    session::LoggedInUser m_user;
 };
 
 } // namespace zelvio::users

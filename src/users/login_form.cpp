@@ -3,10 +3,11 @@
 #include "users/user_name_edit.h"
 #include "users/users_texts.h"
 
-#include "datastore/errors.h"
 #include "platform/login_name_store.h"
 #include "platform/program_runner.h"
 #include "platform/qt_program_runner.h"
+#include "session/app_context.h"
+#include "session/run_command.h"
 #include "util/inifile.h"
 #include "util/version.h"
 
@@ -24,9 +25,8 @@
 
 namespace zelvio::users {
 
-TLogin_Form::TLogin_Form(datastore::TDM &dm, Prompter &prompter, platform::LoginNameStore &names,
-                         platform::ProgramRunner &runner, const QString &programDir, QWidget *parent)
-    : QDialog(parent), m_check(dm, prompter), m_names(names), m_runner(runner), m_dir(programDir)
+TLogin_Form::TLogin_Form(session::AppContext &context, platform::LoginNameStore &names, QWidget *parent)
+    : QDialog(parent), m_context(context), m_check(context.dm(), context.prompter()), m_names(names)
 {
     setObjectName(QStringLiteral("TLogin_Form"));
     setWindowTitle(QStringLiteral("Zelvio v") + util::GetVersion());
@@ -110,12 +110,10 @@ void TLogin_Form::btnTamamClick()
     Kullanici->setText(Kullanici->text().trimmed());
     parola->setText(parola->text().trimmed());
     bool ok = false;
-    try {
-        ok = m_check.tryLogin(Kullanici->text(), parola->text());
-    } catch (const datastore::SilentAbort &) {
-        return; // shown by the data module; the user may try again
-    }
+    if (!session::runCommand(m_context, [&] { ok = m_check.tryLogin(Kullanici->text(), parola->text()); }))
+        return; // the user has been told; another try is possible
     if (ok) {
+        m_context.session().setUser(m_check.user());
         m_names.setLastLoginName(Kullanici->text());
         accept();
         return;
@@ -130,18 +128,18 @@ void TLogin_Form::btnTamamClick()
 
 void TLogin_Form::btnVazgecClick() { reject(); }
 
-QString TLogin_Form::remoteHelpProgram() const { return QDir(m_dir).filePath(QStringLiteral("UzakYardim.exe")); }
+QString TLogin_Form::remoteHelpProgram() const { return m_context.programFile(QStringLiteral("UzakYardim.exe")); }
 
 void TLogin_Form::UzakYardimClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_runner.startDetached(remoteHelpProgram(), {}, m_dir);
+    m_context.programs().startDetached(remoteHelpProgram(), {}, m_context.programDir());
     QApplication::restoreOverrideCursor();
 }
 
 QString TLogin_Form::supportAddress() const
 {
-    const QString setting = util::load_inifile(QDir(m_dir).filePath(QStringLiteral("Parametreler.ini")),
+    const QString setting = util::load_inifile(m_context.programFile(QStringLiteral("Parametreler.ini")),
                                                QStringLiteral("Destek"), QStringLiteral("WebAdresi"), QString());
     if (setting == QLatin1String("-1"))
         return {};
@@ -152,7 +150,7 @@ void TLogin_Form::LogoClick()
 {
     const QString address = supportAddress();
     if (!address.isEmpty())
-        m_runner.openUrl(QUrl(address));
+        m_context.programs().openUrl(QUrl(address));
 }
 
 } // namespace zelvio::users

@@ -9,28 +9,24 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace zelvio {
-class Prompter;
-}
-namespace zelvio::datastore {
-class TDM;
-}
 namespace zelvio::platform {
 class LoginNameStore;
-class ProgramRunner;
-} // namespace zelvio::platform
+}
+namespace zelvio::session {
+class AppContext;
+}
 
 namespace zelvio::users {
 
 class UserNameEdit;
 
-// The login window. Accepted: the user is logged in and mqKullanici stands on the user's row.
+// The login window. Accepted: the user is logged in and the session holds the user.
 // Rejected: cancelled, or the failures of this run ran out (after the exit routine).
 class TLogin_Form : public QDialog {
     Q_OBJECT
 public:
-    TLogin_Form(datastore::TDM &dm, Prompter &prompter, platform::LoginNameStore &names,
-                platform::ProgramRunner &runner, const QString &programDir, QWidget *parent = nullptr);
+    // `names` remembers the last login name; it must outlive the window.
+    TLogin_Form(session::AppContext &context, platform::LoginNameStore &names, QWidget *parent = nullptr);
 
     int Giris() { return exec(); }
 
@@ -67,10 +63,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    session::AppContext &m_context;
     LoginCheck m_check;
     platform::LoginNameStore &m_names;
-    platform::ProgramRunner &m_runner;
-    QString m_dir;
     bool m_touchKeyboard = false;
 };
 

@@ -19,12 +19,9 @@ int PermissionStore::SetYetki(const QString &cap) const
     return m_tree.stateOf(cap);
 }
 
-void PermissionStore::Reset()
+void PermissionStore::Reset(const QString &userName)
 {
-    datastore::Dataset &users = *m_dm.mqKullanici;
-    QString user;
-    if (users.isOpen() && users.recNo() >= 0)
-        user = util::UpperCaseEx(users.value(QStringLiteral("USER_NAME")).toString().trimmed());
+    const QString user = util::UpperCaseEx(userName.trimmed());
     m_user = user;
 
     datastore::Dataset &query = *m_dm.mqYetki;

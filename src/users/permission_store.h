@@ -36,10 +36,10 @@ public:
     int SetYetki(const QString &cap) const;
     static bool denied(int answer) { return answer == state::NotGranted; }
 
-    // Loads the tree of the user on the current mqKullanici row: the permission query opened with
-    // USER set to that user's upper-case name, and the tree rebuilt. Throws InvalidPermissionData
-    // after building when rows were left over.
-    void Reset();
+    // Loads the tree of `userName`: the permission query opened with USER set to the name in
+    // Turkish upper case, and the tree rebuilt. Throws InvalidPermissionData after building when rows
+    // were left over.
+    void Reset(const QString &userName);
     // Rebuilds the tree from mqYetki's rows as they stand.
     bool rebuildFromQuery();
 

@@ -1,7 +1,10 @@
 #include "app/counter_controller.h"
 #include "app/kavrena_form.h"
+#include "app/parametreler_form.h"
 #include "app/shell.h"
 #include "counter/basket_column.h"
+#include "session/app_context.h"
+#include "settings/flag_list.h"
 #include "counter/ui/form119.h"
 #include "db_test.h"
 #include "program_folder.h"
@@ -21,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QListWidget>
 #include <QMenu>
 #include <QStyleOptionViewItem>
 
@@ -290,4 +294,48 @@ TEST_F(CounterScreenTest, LargestAmountFitsTheTotalAndTheAmountColumn)
     shell->counter()->SatisTemizle();
     EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("0,00"));
     EXPECT_EQ(form->kTopLabel->font().pointSize(), app::TKavrena_Form::kTopLabelPointSize);
+
+TEST_F(CounterScreenTest, TheScaleWeightIsDataThatTheDisplayShowsAndTheEntryReads)
+{
+    db().exec(QStringLiteral("insert into nonplu_setup (NPLU_NO, NPLU_BARKODTIP, NPLU_PLUBOYUT, NPLU_FMBOYUT, "
+                             "NPLU_FMTURU, NPLU_KONTROL_HANESI) values ('27', 'EAN-13', 5, 5, 'Miktar', 0)"));
+    addProduct(QStringLiteral("2712345"), QStringLiteral("KAŞAR"), 200, 100, 10);
+    session::AppContext &context = shell->context();
+    settings::Settings withScale = context.settings().current();
+    withScale.scale.onOff = settings::choice::On;
+    context.settings().apply(withScale);
+
+    // The scale reader sets the weight; the counter shows it …
+    context.scale().setText(QStringLiteral("1.234"));
+    EXPECT_EQ(form->TeraziValue->text(), QStringLiteral("1.234"));
+    // … and a short code typed alone is sold by it, whatever the label happens to show.
+    form->TeraziValue->setText(QStringLiteral("9.999"));
+    type(QStringLiteral("2712345"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(form->Sepet->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("1,234"));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("246,80"));
+}
+
+TEST_F(CounterScreenTest, TheCounterNeverSellsOnSettingsNotSavedYet)
+{
+    addProduct(QStringLiteral("8690000000012"), QStringLiteral("Çay"), 12.5, 0, 20);
+    app::TParametreler_Form *param = shell->parametreler();
+    param->Load();
+    const int refuseOutOfStock = settings::flag::RefuseOutOfStock;
+    param->ParamList->item(refuseOutOfStock)->setCheckState(Qt::Checked);
+
+    // Ticked in the open window but not saved: the till still sells what is not in stock.
+    type(QStringLiteral("8690000000012"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(form->Sepet->model()->rowCount(), 1);
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.last().toStdString();
+
+    param->btnPost->click();
+    shell->counter()->SatisTemizle();
+    type(QStringLiteral("8690000000012"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(form->Sepet->model()->rowCount(), 0);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, test::ScriptedPrompter::Shown::Error);
 }

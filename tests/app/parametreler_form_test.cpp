@@ -1,5 +1,8 @@
 #include "app/parametreler_form.h"
 
+#include "context_test.h"
+#include "datastore/dm.h"
+
 #include "settings/choice_lists.h"
 #include "settings/flag_list.h"
 #include "util/inifile.h"
@@ -16,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,16 +84,23 @@ private:
     QString path_;
 };
 
+// The settings window needs no database: its context stands on a data module that is never opened.
 class ParametrelerFormTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    std::unique_ptr<TParametreler_Form> makeForm()
+    void SetUp() override
     {
-        auto form = std::make_unique<TParametreler_Form>(dir.path(), &panels, prompter);
+        ASSERT_TRUE(dir.isValid());
+        context = std::make_unique<test::TestContext>(dm, prompter, dir.path());
+    }
+
+    std::unique_ptr<TParametreler_Form> makeForm(MainWindowPanels *onScreen)
+    {
+        auto form = std::make_unique<TParametreler_Form>(context->get(), onScreen);
         form->setPrinterSource([this] { return printers; });
         return form;
     }
+    std::unique_ptr<TParametreler_Form> makeForm() { return makeForm(&panels); }
+    settings::SettingsService &service() { return context->get().settings(); }
     TParametreler_Form &loaded()
     {
         form = makeForm();
@@ -122,6 +133,8 @@ protected:
     QTemporaryDir dir;
     RecordingPanels panels;
     test::ScriptedPrompter prompter;
+    datastore::TDM dm{prompter};
+    std::unique_ptr<test::TestContext> context;
     PrinterChoices printers{{QStringLiteral("Kasa Yazıcısı"), QStringLiteral("Ofis Yazıcısı")},
                             QStringLiteral("Ofis Yazıcısı")};
     std::unique_ptr<TParametreler_Form> form;
@@ -226,6 +239,7 @@ TEST_F(ParametrelerFormTest, SavedSettingsComeBackInAFreshWindow)
     f.btnPost->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(panels.quickSale, false); // flag 6 applied on save
+    EXPECT_EQ(panels.scale, true);      // the scale panel follows the saved switch
     EXPECT_EQ(f.karMarji->text(), QStringLiteral("1.234,5"));
 
     struct Key {
@@ -253,10 +267,13 @@ TEST_F(ParametrelerFormTest, SavedSettingsComeBackInAFreshWindow)
             << k.section << "/" << k.key;
     }
 
-    const settings::Settings saved = f.settings();
+    const settings::Settings saved = f.edited();
+    EXPECT_EQ(service().current(), saved);
     form.reset(); // frees the scale port for the next window
+    context = std::make_unique<test::TestContext>(dm, prompter, dir.path()); // a new run
     TParametreler_Form &again = loaded();
-    EXPECT_EQ(again.settings(), saved);
+    EXPECT_EQ(again.edited(), saved);
+    EXPECT_EQ(service().current(), saved);
     EXPECT_EQ(tickedFlags(*again.ParamList),
               (QList<int>{flag::ConfirmEachSale, flag::CashierEntersWeighedValues, flag::HideQuickSaleKeys,
                           flag::ShowNumericKeypad, flag::HideTaskbar}));
@@ -318,7 +335,8 @@ TEST_F(ParametrelerFormTest, ReceiptPrinterFallsBackSilently)
         printers = c.installed;
         TParametreler_Form &f = loaded();
         EXPECT_EQ(f.bfYazici->currentText(), c.shown) << c.name;
-        EXPECT_EQ(f.settings().receiptPrinter, c.shown) << c.name;
+        EXPECT_EQ(f.edited().receiptPrinter, c.shown) << c.name;
+        EXPECT_EQ(service().current().receiptPrinter, c.shown) << c.name; // what the receipt prints on
         EXPECT_EQ(f.bfYazici->count(), c.installed.installed.size()) << c.name;
         EXPECT_TRUE(prompter.shown.empty()) << c.name;
     }
@@ -332,16 +350,23 @@ struct PanelFlagCase {
 
 class PanelFlagTest : public ParametrelerFormTest, public ::testing::WithParamInterface<PanelFlagCase> {};
 
-TEST_P(PanelFlagTest, TogglingAFlagAppliesItAtOnce)
+TEST_P(PanelFlagTest, AToggledFlagActsOnTheScreenWhenSavedAndNotBefore)
 {
     const PanelFlagCase c = GetParam();
     TParametreler_Form &f = loaded();
     for (const bool on : {!f.flag(c.flag), f.flag(c.flag)}) {
         panels.*c.panel = std::nullopt;
         tick(f, c.flag, on);
+        EXPECT_FALSE((panels.*c.panel).has_value()) << "flag " << c.flag << " ticked " << on;
+        EXPECT_NE(service().flag(c.flag), on) << "the rest of the program still reads the saved flag";
+        f.btnPost->click();
         EXPECT_EQ(panels.*c.panel, on == c.visibleWhenTicked) << "flag " << c.flag << " ticked " << on;
+        EXPECT_EQ(service().flag(c.flag), on);
     }
-    EXPECT_TRUE(filesInFolder().isEmpty()); // applied, not saved
+    // Saving again with this flag unchanged leaves its panel alone.
+    panels.*c.panel = std::nullopt;
+    f.btnPost->click();
+    EXPECT_FALSE((panels.*c.panel).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, PanelFlagTest,
@@ -352,14 +377,16 @@ INSTANTIATE_TEST_SUITE_P(Flags, PanelFlagTest,
 
 TEST_F(ParametrelerFormTest, WindowWorksWithoutACounterScreen)
 {
-    TParametreler_Form f(dir.path(), nullptr, prompter);
-    f.setPrinterSource([this] { return printers; });
+    form = makeForm(nullptr);
+    TParametreler_Form &f = *form;
     setIni("terazi", "teraziOnOff", QStringLiteral("1"));
     setIni("Portlar", "Com1", QStringLiteral("/nonexistent"));
     f.Load();
     tick(f, flag::HideDiscount, true);
     f.btnPost->click();
-    EXPECT_TRUE(f.flag(flag::HideDiscount));
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(service().flag(flag::HideDiscount));
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("Parametreler.dat"))));
 }
 
 TEST_F(ParametrelerFormTest, ScalePortThatCannotBeOpenedAtLoadIsReportedInTheStatusBar)
@@ -375,7 +402,7 @@ TEST_F(ParametrelerFormTest, ScalePortThatCannotBeOpenedAtLoadIsReportedInTheSta
         EXPECT_EQ(panels.scale, false);
         EXPECT_FALSE(f.tComPort()->isOpen());
         // The setting itself stays on; only this run goes without the scale.
-        EXPECT_TRUE(f.settings().scale.isOn());
+        EXPECT_TRUE(service().current().scale.isOn());
         EXPECT_EQ(f.teraziOnOff->currentText(), QStringLiteral("Açık"));
         EXPECT_TRUE(prompter.shown.empty());
     }
@@ -389,17 +416,17 @@ TEST_F(ParametrelerFormTest, SwitchingTheScaleOnOpensThePortAndOffClosesIt)
     TParametreler_Form &f = loaded();
     f.t_Port->setCurrentIndex(1);
 
+    panels = {};
     f.teraziOnOff->setCurrentIndex(1);
     EXPECT_TRUE(f.tComPort()->isOpen()) << prompter.last().toStdString();
     EXPECT_EQ(f.TeraziMarka->currentText(), QStringLiteral("TEM"));
-    EXPECT_EQ(panels.scale, true);
+    EXPECT_FALSE(panels.scale.has_value()); // the counter's panel waits for the save
     for (QComboBox *box : {f.t_Port, f.t_boudrate, f.t_databits, f.t_stopbits})
         EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
     EXPECT_TRUE(f.t_gramaj->isEnabled());
 
     f.teraziOnOff->setCurrentIndex(0);
     EXPECT_FALSE(f.tComPort()->isOpen());
-    EXPECT_EQ(panels.scale, false);
     for (QComboBox *box : {f.t_Port, f.t_boudrate, f.t_databits, f.t_stopbits})
         EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
 
@@ -422,7 +449,8 @@ TEST_F(ParametrelerFormTest, SwitchingTheScaleOnToAMissingPortShowsTheErrorAndSt
     EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Com1: "))) << prompter.last().toStdString();
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.tComPort()->isOpen());
-    EXPECT_TRUE(f.settings().scale.isOn());
+    EXPECT_TRUE(f.edited().scale.isOn());
+    EXPECT_FALSE(service().current().scale.isOn());
     EXPECT_EQ(f.TeraziMarka->currentText(), QStringLiteral("TEM"));
 }
 
@@ -461,28 +489,67 @@ TEST_F(ParametrelerFormTest, PortBoxesApplyToThePortsAtOnce)
     EXPECT_EQ(tester.sent, (QStringList{QStringLiteral("welcome"), QStringLiteral("closed")}));
 }
 
-TEST_F(ParametrelerFormTest, VazgecSavesNothingAndTakesTheChangesBack)
+TEST_F(ParametrelerFormTest, VazgecDropsTheEditsAndPutsThePortsBack)
 {
     TParametreler_Form &f = loaded();
+    const settings::Settings saved = service().current();
+    QSignalSpy changed(&service(), &settings::SettingsService::changed);
+    panels = {};
     tick(f, flag::HideDiscount, true);
     tick(f, flag::ShowPurchasePrice, true);
     tick(f, flag::ShowProductPicture, true);
     f.karMarji->setValue(30);
     f.tusEn->setText(QStringLiteral("150"));
     f.b_boudrate->setCurrentText(QStringLiteral("4800"));
-    ASSERT_EQ(panels.discount, false);
+    ASSERT_EQ(f.bComPort()->baudRate(), 4800); // the port follows its box at once
+    EXPECT_EQ(service().current(), saved);
 
     f.btnVazgec->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_TRUE(filesInFolder().isEmpty());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(service().current(), saved);
     EXPECT_EQ(tickedFlags(*f.ParamList), (QList<int>{flag::ShowNumericKeypad, flag::OnlineBarcodeLookup}));
     EXPECT_FALSE(f.flag(flag::HideDiscount));
-    EXPECT_EQ(f.settings().profitMargin, -1);
+    EXPECT_EQ(f.edited().profitMargin, -1);
     EXPECT_EQ(f.tusEn->text(), QStringLiteral("112"));
     EXPECT_EQ(f.bComPort()->baudRate(), 9600);
-    EXPECT_EQ(panels.discount, true);
-    EXPECT_EQ(panels.purchasePrice, false);
-    EXPECT_EQ(panels.picture, false);
+    // The flags never reached the counter screen.
+    EXPECT_FALSE(panels.discount.has_value());
+    EXPECT_FALSE(panels.purchasePrice.has_value());
+}
+
+TEST_F(ParametrelerFormTest, KaydetHandsTheEditsToTheServiceOnce)
+{
+    TParametreler_Form &f = loaded();
+    QSignalSpy changed(&service(), &settings::SettingsService::changed);
+    tick(f, flag::RefuseOutOfStock, true);
+    f.karMarji->setValue(25);
+    EXPECT_FALSE(service().flag(flag::RefuseOutOfStock));
+    EXPECT_EQ(service().current().profitMargin, -1);
+    EXPECT_EQ(changed.count(), 0);
+
+    f.btnPost->click();
+    ASSERT_EQ(changed.count(), 1);
+    const auto before = changed.at(0).at(0).value<settings::Settings>();
+    EXPECT_FALSE(before.flags.isChecked(flag::RefuseOutOfStock));
+    EXPECT_TRUE(service().flag(flag::RefuseOutOfStock));
+    EXPECT_EQ(service().current().profitMargin, 25);
+}
+
+TEST_F(ParametrelerFormTest, AFileThatCannotBeWrittenKeepsTheWindowAndTheSavedSettings)
+{
+    TParametreler_Form &f = loaded();
+    f.show();
+    tick(f, flag::RefuseOutOfStock, true);
+    // A folder where the flag file should be: it cannot be written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Parametreler.dat")));
+    f.btnPost->click();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, test::ScriptedPrompter::Shown::Error);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.flag(flag::RefuseOutOfStock));
+    EXPECT_FALSE(service().flag(flag::RefuseOutOfStock));
 }
 
 TEST_F(ParametrelerFormTest, GirisReturnsWhichButtonClosedTheWindow)

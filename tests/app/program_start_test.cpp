@@ -1,5 +1,7 @@
+#include "app/command_registry.h"
 #include "app/kavrena_form.h"
 #include "app/shell.h"
+#include "session/app_context.h"
 #include "db_test.h"
 #include "program_folder.h"
 #include "platform/login_name_store.h"
@@ -59,6 +61,8 @@ protected:
         return started.wait(10000);
     }
 
+    QAction *action(const char *id) const { return shell->commands().action(QString::fromLatin1(id)); }
+
     platform::RecordingSoundPlayer sounds;
     platform::MemoryLoginNameStore names;
     platform::RecordingProgramRunner runner;
@@ -69,41 +73,57 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramStartTest, RestrictedUserGetsExactlyThePermissionTablesControlsDisabled)
+TEST_F(ProgramStartTest, ARestrictedUserSeesExactlyTheCommandsTheRegistryAllows)
 {
-    db().exec(QStringLiteral("insert into kullanici (USER_NAME, USER_PASSWORD) values ('KASİYER', PASSWORD('1234'))"));
+    db().exec(QStringLiteral("insert into kullanici (USER_NAME, USER_PASSWORD, KULLANICI_ADI) "
+                             "values ('KASİYER', PASSWORD('1234'), 'Ayşe')"));
     // ÜRÜNLER granted, TANIMLAR partly granted with only the company data granted below it.
     db().exec(QStringLiteral("insert into kullanici_yetki (USER_REF, YETKI_REF, YETKI_DURUM) values "
                              "('KASİYER', 1, 2), ('KASİYER', 30, 3), ('KASİYER', 31, 2)"));
     ASSERT_TRUE(startAs(QStringLiteral("kasiyer"), QStringLiteral("1234")));
     EXPECT_EQ(endedWith, -1);
     EXPECT_EQ(form->fRzStatusUser->text(), QStringLiteral("KASİYER"));
+    const session::LoggedInUser user = shell->context().session().user();
+    EXPECT_EQ(user.name, QStringLiteral("KASİYER"));
+    EXPECT_EQ(user.firstName, QStringLiteral("Ayşe"));
+    EXPECT_FALSE(user.administrator);
 
-    EXPECT_TRUE(form->btnUrunler->isEnabled());
-    EXPECT_FALSE(form->btnIslemler->isEnabled());
-    EXPECT_FALSE(form->btnRaporlar->isEnabled());
-    EXPECT_TRUE(form->btnTanimlar->isEnabled());
-    EXPECT_TRUE(form->aSirketBilgileri->isEnabled());
-    for (QAction *denied : {form->aDovizKurlari, form->aKdvTanimlari, form->aBirimTanimlari, form->aMarkaTanimlari,
-                            form->aPlasiyerTanimlari, form->aNPluBarkodTanimlari, form->aParametreler,
-                            form->aTumIslemleriSil, form->aFiyatGuncelle, form->aEtiketAyari, form->aTopluEtiketBaski,
-                            form->aSM300}) {
-        EXPECT_FALSE(denied->isEnabled()) << denied->text().toStdString();
+    // Every command of the registry: enabled exactly when it has no permission path or the path is
+    // granted (fully or partly); the administrator's own commands are hidden, and so not usable.
+    const QStringList granted{QStringLiteral("ÜRÜNLER"), QStringLiteral("TANIMLAR"),
+                              QStringLiteral("TANIMLAR\\ŞİRKET BİLGİLERİ")};
+    int withPath = 0;
+    for (const app::Command &c : shell->commands().commands()) {
+        QAction *a = shell->commands().action(c.id);
+        ASSERT_NE(a, nullptr) << c.id.toStdString();
+        withPath += c.permission.isEmpty() ? 0 : 1;
+        const bool allowed = !c.administratorOnly && (c.permission.isEmpty() || granted.contains(c.permission));
+        EXPECT_EQ(a->isEnabled(), allowed) << c.id.toStdString();
     }
-    // Items without an entry in the permission table stay usable.
-    for (QAction *free : {form->aLS2, form->aCAS, form->aExcelStokYukle, form->aEnvanter, form->aHakkinda})
-        EXPECT_TRUE(free->isEnabled()) << free->text().toStdString();
-    EXPECT_FALSE(form->aKullaniciTanimlari->isVisible());
+    EXPECT_EQ(withPath, 17);
+    // The buttons follow their commands.
+    EXPECT_TRUE(shell->commands().button(QStringLiteral("btnUrunler"))->isEnabled());
+    EXPECT_FALSE(shell->commands().button(QStringLiteral("btnIslemler"))->isEnabled());
+    EXPECT_FALSE(shell->commands().button(QStringLiteral("btnRaporlar"))->isEnabled());
+    EXPECT_TRUE(shell->commands().button(QStringLiteral("btnTanimlar"))->isEnabled());
+    EXPECT_FALSE(action("aKullaniciTanimlari")->isVisible());
     EXPECT_EQ(form->focusWidget(), form->eBarkod);
+
+    // A denied command does nothing, even when asked for directly; an allowed one runs.
+    shell->commands().trigger(QStringLiteral("aParametreler"));
+    shell->commands().trigger(QStringLiteral("aKullaniciTanimlari"));
+    EXPECT_TRUE(prompter.shown.empty());
+    shell->commands().trigger(QStringLiteral("aSirketBilgileri"));
+    EXPECT_EQ(prompter.texts(), QStringList{app::CommandRegistry::notAvailableText()});
 }
 
 TEST_F(ProgramStartTest, TheAdministratorSeesUserDefinitionsAndEverythingEnabled)
 {
     ASSERT_TRUE(startAs(QStringLiteral("velko"), QString()));
     EXPECT_EQ(form->fRzStatusUser->text(), QStringLiteral("VELKO"));
-    EXPECT_TRUE(form->aKullaniciTanimlari->isVisible());
-    for (QAction *a : {form->aKdvTanimlari, form->aParametreler, form->aSM300})
-        EXPECT_TRUE(a->isEnabled());
-    EXPECT_TRUE(form->btnIslemler->isEnabled());
+    EXPECT_TRUE(shell->context().session().user().administrator);
+    EXPECT_TRUE(action("aKullaniciTanimlari")->isVisible());
+    for (const app::Command &c : shell->commands().commands())
+        EXPECT_TRUE(shell->commands().action(c.id)->isEnabled()) << c.id.toStdString();
     EXPECT_EQ(names.lastLoginName(), QStringLiteral("VELKO"));
 }

@@ -1,6 +1,8 @@
 #include "app/about_form.h"
+#include "app/command_registry.h"
 #include "app/kavrena_form.h"
 #include "app/shell.h"
+#include "app/window_registry.h"
 #include "datastore/dm.h"
 #include "db_test.h"
 #include "program_folder.h"
@@ -15,6 +17,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace zelvio;
@@ -46,25 +49,42 @@ protected:
 
 } // namespace
 
-TEST_F(ShellTest, CreatesEveryWindowOnceInTheProgramsOrder)
+TEST_F(ShellTest, TheStartupWindowsComeInTheProgramsOrderAndTheRestOnFirstUse)
 {
     auto shell = makeShell();
-    QStringList names;
-    for (QWidget *w : shell->windows())
-        names << w->objectName();
-    const QStringList expected{
-        "Kavrena_Form",       "Turunler_Form",     "TurunGiris_Form", "TKDV_Form",          "TBirim_Form",
-        "TMarka_Form",        "TDoviz_Form",       "TNonPlu_Form",    "TFirma_Bilgileri",   "TLogin_Form",
-        "TKullanici_Form",    "TKullaniciYetki_Form", "TKayitBilgi_Form", "TParametreler_Form", "TOzelEan_Giris",
-        "TFis_Form",          "TFisGiris_Form",    "AboutForm",       "TVtFilter_Form",     "TmStringForm",
-        "TmFloatForm",        "TmIntegerForm",     "TmDateForm",      "TmDateTimeForm",     "TmListLinkForm",
-        "TmComboForm",        "TurunHareket_Form", "TIslemSil_Form",  "TFiyatGuncelle_Form", "TYeniFiyat_Form",
-        "TEtiketAyar_Form",   "TparaustuForm",     "TPDT_EnvanterForm", "Tplasiyer_form",   "TTopluEtiket_Form",
-        "TfEtiketBaski",      "TfRaporTasarla",    "TfXLSStokAL",     "TkodaraForm",        "TForm119"};
-    EXPECT_EQ(names, expected);
+    const auto names = [&] {
+        QStringList out;
+        for (QWidget *w : shell->windows())
+            out << w->objectName();
+        return out;
+    };
+    // Every window of the program is listed, in the program's order.
+    const QStringList program{
+        "Turunler_Form",    "TurunGiris_Form",     "TKDV_Form",          "TBirim_Form",      "TMarka_Form",
+        "TDoviz_Form",      "TNonPlu_Form",        "TFirma_Bilgileri",   "TLogin_Form",      "TKullanici_Form",
+        "TKullaniciYetki_Form", "TKayitBilgi_Form", "TParametreler_Form", "TOzelEan_Giris",  "TFis_Form",
+        "TFisGiris_Form",   "TAboutForm",          "TVtFilter_Form",     "TmStringForm",     "TmFloatForm",
+        "TmIntegerForm",    "TmDateForm",          "TmDateTimeForm",     "TmListLinkForm",   "TmComboForm",
+        "TurunHareket_Form", "TIslemSil_Form",     "TFiyatGuncelle_Form", "TYeniFiyat_Form", "TEtiketAyar_Form",
+        "TparaustuForm",    "TPDT_EnvanterForm",   "Tplasiyer_form",     "TTopluEtiket_Form", "TfEtiketBaski",
+        "TfRaporTasarla",   "TfXLSStokAL",         "TkodaraForm",        "TForm119"};
+    EXPECT_EQ(shell->windowRegistry().classNames(), program);
+    // The main window first, then the ones the start-up needs, in that same order.
+    EXPECT_EQ(names(), (QStringList{"Kavrena_Form", "TLogin_Form", "TKullaniciYetki_Form", "TParametreler_Form",
+                                    "TOzelEan_Giris", "TForm119"}));
     // The main window's creation does not touch the database: the connection opens at start-up.
     EXPECT_FALSE(shell->dm()->MyCon.isOpen());
-    EXPECT_EQ(shell->aboutForm()->versionText(), QStringLiteral("Sürüm v1.0.0.1"));
+
+    // Others come when first needed, once.
+    app::TAboutForm *about = shell->aboutForm();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->versionText(), QStringLiteral("Sürüm v1.0.0.1"));
+    EXPECT_EQ(shell->aboutForm(), about);
+    EXPECT_EQ(names().size(), 7);
+    EXPECT_EQ(names().last(), QStringLiteral("AboutForm"));
+    // Those not in this version are listed but never made.
+    EXPECT_FALSE(shell->windowRegistry().isAvailable(QStringLiteral("TKDV_Form")));
+    EXPECT_EQ(shell->windowRegistry().window(QStringLiteral("TKDV_Form")), nullptr);
 }
 
 TEST_F(ShellTest, StartsOnTheConfiguredDatabaseAndShowsTheCounter)
@@ -81,7 +101,7 @@ TEST_F(ShellTest, StartsOnTheConfiguredDatabaseAndShowsTheCounter)
     EXPECT_EQ(f->kTopLabel->text(), QStringLiteral("0,00"));
     EXPECT_EQ(f->StatusPanel->text(), QStringLiteral("[F1] - Sepet Beklet"));
     EXPECT_FALSE(f->panBaski->isVisible());
-    EXPECT_FALSE(f->aKullaniciTanimlari->isVisible());
+    EXPECT_FALSE(shell->commands().action(QStringLiteral("aKullaniciTanimlari"))->isVisible());
     EXPECT_EQ(endedWith, -1);
 }
 
@@ -160,11 +180,38 @@ TEST_F(ShellTest, CommandsOfWindowsStillToComeSaySoAndGiveTheEntryFieldBack)
     auto shell = makeShell();
     app::TKavrena_Form *f = shell->mainForm();
     f->show();
-    f->aKdvTanimlari->trigger();
-    f->btnUrunler->click();
+    shell->commands().action(QStringLiteral("aKdvTanimlari"))->trigger();
+    shell->commands().button(QStringLiteral("btnUrunler"))->click();
     EXPECT_EQ(prompter.texts(), (QStringList{"Bu bölüm bu sürümde henüz kullanılamıyor.",
                                              "Bu bölüm bu sürümde henüz kullanılamıyor."}));
     EXPECT_EQ(f->focusWidget(), f->eBarkod);
+}
+
+TEST_F(ShellTest, ACommandOpensItsWindowMadeOnFirstUseAndGivesTheEntryFieldBack)
+{
+    auto shell = makeShell();
+    app::TKavrena_Form *f = shell->mainForm();
+    f->show();
+    ASSERT_TRUE(shell->startupFirstHalf());
+    EXPECT_EQ(shell->windowRegistry().existing(QStringLiteral("TNonPlu_Form")), nullptr);
+
+    QStringList opened;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            opened << (modal ? modal->objectName() : QStringLiteral("none"));
+            if (modal)
+                modal->close();
+        });
+        shell->commands().trigger(QStringLiteral("aNPluBarkodTanimlari"));
+    }
+    EXPECT_EQ(opened, (QStringList{"TNonPlu_Form", "TNonPlu_Form"}));
+    int made = 0;
+    for (QWidget *w : shell->windows())
+        made += w->objectName() == QLatin1String("TNonPlu_Form") ? 1 : 0;
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(f->focusWidget(), f->eBarkod);
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 #ifdef ZELVIO_PROGRAM

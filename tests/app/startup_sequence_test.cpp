@@ -1,10 +1,12 @@
+#include "app/command_registry.h"
 #include "app/kavrena_form.h"
+#include "app/program_commands.h"
 #include "app/startup_sequence.h"
-#include "db_test.h"
+#include "app/window_registry.h"
+#include "context_test.h"
 #include "settings/flag_list.h"
 
 #include <QAction>
-#include <QLocale>
 #include <QToolButton>
 
 using namespace zelvio;
@@ -12,22 +14,36 @@ using zelvio::app::StartupSteps;
 
 namespace {
 
-class StartupTest : public test::DbTest {
+class StartupTest : public test::ContextTest {
 protected:
-    StartupSteps steps(const QString &user, QStringList *log)
+    void SetUp() override
+    {
+        ContextTest::SetUp();
+        windows = std::make_unique<app::WindowRegistry>(context(), &form);
+        commands = std::make_unique<app::CommandRegistry>(context(), *windows);
+        app::addProgramCommands(*commands, {});
+        commands->build(*form.AnaToolbar, form.toolbarCommandsEnd);
+    }
+    void TearDown() override
+    {
+        commands.reset();
+        windows.reset();
+        ContextTest::TearDown();
+    }
+
+    StartupSteps steps(const QString &user, bool administrator, QStringList *log)
     {
         StartupSteps s;
         s.resetSaleScreen = [log] { *log << "reset"; };
         s.loadSettings = [log] { *log << "settings"; };
-        s.flag = [this](int n) { return flags.contains(n); };
         s.hideTaskbar = [log] { *log << "hideTaskbar"; };
         s.showTaskbar = [log] { *log << "showTaskbar"; };
-        s.login = [log, this] {
+        s.login = [=, this] {
             *log << "login";
+            if (loginAccepted)
+                testContext().logIn(user, administrator);
             return loginAccepted;
         };
-        s.loggedInUser = [user] { return user; };
-        s.upperCase = [](const QString &t) { return QLocale(QLocale::Turkish).toUpper(t); };
         s.loadCurrencyRates = [log] { *log << "rates"; };
         s.resetCompany = [log] { *log << "company"; };
         s.buildQuickSaleKeys = [log] { *log << "quickSale"; };
@@ -38,13 +54,24 @@ protected:
         s.endProgram = [this](int code) { endedWith = code; };
         return s;
     }
+    // The saved settings with exactly these flags ticked.
+    void saveFlags(const QList<int> &ticked)
+    {
+        settings::Settings s = context().settings().current();
+        for (int i = 1; i < settings::flag::Count; ++i)
+            s.flags.setState(i, ticked.contains(i) ? settings::CheckState::Checked : settings::CheckState::Unchecked);
+        context().settings().apply(s);
+    }
+    bool enabled(const char *id) const { return commands->action(QString::fromLatin1(id))->isEnabled(); }
+    bool run(const StartupSteps &s) { return app::runStartupSecondHalf(form, *commands, context(), s); }
 
-    QList<int> flags;
     QStringList denied;
     bool loginAccepted = true;
     bool displayOn = false;
     int endedWith = -1;
     app::TKavrena_Form form;
+    std::unique_ptr<app::WindowRegistry> windows;
+    std::unique_ptr<app::CommandRegistry> commands;
 };
 
 } // namespace
@@ -52,21 +79,22 @@ protected:
 TEST_F(StartupTest, RunsItsStepsInOrderAndAppliesTheUsersPermissions)
 {
     QStringList log;
-    flags = {settings::flag::HideTaskbar, settings::flag::HideDiscount};
+    saveFlags({settings::flag::HideTaskbar, settings::flag::HideDiscount});
     denied = {QStringLiteral("İŞLEMLER"), QStringLiteral("TANIMLAR\\KDV TANIMLARI"),
               QStringLiteral("TANIMLAR\\TERAZİLER\\TERAZİYE GÖNDER (DİGİ SM300)")};
     displayOn = true;
-    ASSERT_TRUE(app::runStartupSecondHalf(form, *dm, prompter, steps(QStringLiteral("ayşe"), &log)));
+    ASSERT_TRUE(run(steps(QStringLiteral("ayşe"), false, &log)));
     EXPECT_EQ(log, (QStringList{"reset", "settings", "hideTaskbar", "login", "rates", "company", "quickSale",
                                 "permissions", "welcome"}));
     EXPECT_EQ(form.fRzStatusUser->text(), QStringLiteral("AYŞE"));
-    EXPECT_FALSE(form.aKullaniciTanimlari->isVisible());
-    EXPECT_FALSE(form.btnIslemler->isEnabled());
-    EXPECT_TRUE(form.btnUrunler->isEnabled());
-    EXPECT_FALSE(form.aKdvTanimlari->isEnabled());
-    EXPECT_TRUE(form.aBirimTanimlari->isEnabled());
-    EXPECT_FALSE(form.aSM300->isEnabled());
-    EXPECT_TRUE(form.aLS2->isEnabled()); // no permission entry of its own
+    EXPECT_FALSE(commands->action(QStringLiteral("aKullaniciTanimlari"))->isVisible());
+    EXPECT_FALSE(enabled("btnIslemler"));
+    EXPECT_FALSE(commands->button(QStringLiteral("btnIslemler"))->isEnabled());
+    EXPECT_TRUE(enabled("btnUrunler"));
+    EXPECT_FALSE(enabled("aKdvTanimlari"));
+    EXPECT_TRUE(enabled("aBirimTanimlari"));
+    EXPECT_FALSE(enabled("aSM300"));
+    EXPECT_TRUE(enabled("aLS2")); // no permission entry of its own
     EXPECT_TRUE(form.PanIskonto->isHidden());
     EXPECT_TRUE(dm->mqKdv->isOpen());
     EXPECT_TRUE(dm->mqFirma->isOpen());
@@ -74,27 +102,24 @@ TEST_F(StartupTest, RunsItsStepsInOrderAndAppliesTheUsersPermissions)
     EXPECT_EQ(endedWith, -1);
 }
 
-TEST_F(StartupTest, TheAdministratorInAnyLetterCaseSkipsPermissionsAndSeesUserDefinitions)
+TEST_F(StartupTest, TheAdministratorSkipsPermissionsAndAloneSeesUserDefinitions)
 {
-    for (const char *typed : {"VELKO", "velko", "Velko"}) {
-        SCOPED_TRACE(typed);
-        QStringList log;
-        denied = {QStringLiteral("ÜRÜNLER")};
-        app::TKavrena_Form f;
-        ASSERT_TRUE(app::runStartupSecondHalf(f, *dm, prompter, steps(QString::fromUtf8(typed), &log)));
-        EXPECT_FALSE(log.contains(QStringLiteral("permissions")));
-        EXPECT_TRUE(f.aKullaniciTanimlari->isVisible());
-        EXPECT_TRUE(f.btnUrunler->isEnabled());
-        EXPECT_FALSE(log.contains(QStringLiteral("welcome")));
-    }
+    QStringList log;
+    denied = {QStringLiteral("ÜRÜNLER")};
+    ASSERT_TRUE(run(steps(QStringLiteral("velko"), true, &log)));
+    EXPECT_FALSE(log.contains(QStringLiteral("permissions")));
+    EXPECT_TRUE(commands->action(QStringLiteral("aKullaniciTanimlari"))->isVisible());
+    EXPECT_TRUE(enabled("btnUrunler"));
+    EXPECT_FALSE(log.contains(QStringLiteral("welcome")));
+    EXPECT_FALSE(form.PanIskonto->isHidden());
 }
 
 TEST_F(StartupTest, CancelledLoginShowsTheTaskbarClosesTheConnectionAndEnds)
 {
     QStringList log;
-    flags = {settings::flag::HideTaskbar};
+    saveFlags({settings::flag::HideTaskbar});
     loginAccepted = false;
-    EXPECT_FALSE(app::runStartupSecondHalf(form, *dm, prompter, steps(QString(), &log)));
+    EXPECT_FALSE(run(steps(QString(), false, &log)));
     EXPECT_EQ(log, (QStringList{"reset", "settings", "hideTaskbar", "login", "showTaskbar"}));
     EXPECT_EQ(endedWith, 0);
     EXPECT_FALSE(dm->MyCon.isOpen());
@@ -105,7 +130,7 @@ TEST_F(StartupTest, FailedLookupsTellTheUserAndEnd)
 {
     QStringList log;
     db().exec(QStringLiteral("drop table plasiyer"));
-    EXPECT_FALSE(app::runStartupSecondHalf(form, *dm, prompter, steps(QStringLiteral("VELKO"), &log)));
+    EXPECT_FALSE(run(steps(QStringLiteral("VELKO"), true, &log)));
     EXPECT_EQ(endedWith, 1);
     EXPECT_TRUE(log.contains(QStringLiteral("showTaskbar")));
     ASSERT_FALSE(prompter.shown.empty());

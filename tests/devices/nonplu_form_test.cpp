@@ -1,4 +1,4 @@
-#include "db_test.h"
+#include "context_test.h"
 #include "qt_printers.h"
 
 #include "devices/nonplu_form.h"
@@ -28,20 +28,20 @@ struct Entry {
     int decimals = 0;
 };
 
-class NonPluFormTest : public test::DbTest {
+class NonPluFormTest : public test::ContextTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ContextTest::SetUp();
         nplu().open();
-        form = std::make_unique<TNonPlu_Form>(*dm, prompter);
+        form = std::make_unique<TNonPlu_Form>(context());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override
     {
         form.reset();
-        DbTest::TearDown();
+        ContextTest::TearDown();
     }
 
     datastore::Dataset &nplu() { return *dm->mqNPlu; }
@@ -215,7 +215,7 @@ TEST_F(NonPluFormTest, ASavedDefinitionIsStoredAsEan13AndReloads)
     form.reset();
     nplu().close();
     nplu().open();
-    form = std::make_unique<TNonPlu_Form>(*dm, prompter);
+    form = std::make_unique<TNonPlu_Form>(context());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ASSERT_EQ(form->gridNPlu->sourceModel()->rowCount(), 1);

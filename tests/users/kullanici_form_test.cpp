@@ -2,7 +2,6 @@
 #include "users_fixture.h"
 #include "users/kullanici_form.h"
 #include "users/kullanici_yetki_form.h"
-#include "users/login_check.h"
 #include "users/users_texts.h"
 
 #include "ui/data_grid.h"
@@ -24,15 +23,12 @@ protected:
         UsersTest::SetUp();
         addUser(QStringLiteral("ali"), QStringLiteral("1"));
         grant(QStringLiteral("ALİ"), 1, 2);
-        LoginCheck login(*dm, prompter);
-        ASSERT_TRUE(login.tryLogin(QStringLiteral("velko"), QString()));
-        yetki = std::make_unique<TKullaniciYetki_Form>(*dm, prompter);
-        yetki->setLoginUserName(QStringLiteral("VELKO"));
-        form = std::make_unique<TKullanici_Form>(*dm, prompter, *yetki);
+        testContext().logIn(QStringLiteral("velko"), true);
+        users().open();
+        yetki = std::make_unique<TKullaniciYetki_Form>(context());
+        form = std::make_unique<TKullanici_Form>(context(), *yetki);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->showCurrentRow();
-        form->updateModes();
     }
     void TearDown() override
     {
@@ -232,12 +228,21 @@ TEST_F(KullaniciFormTest, YetkiOpensTheEditorForTheUserShown)
     EXPECT_EQ(yetki->SetYetki(QStringLiteral("RAPORLAR")), 0);
 }
 
-TEST_F(KullaniciFormTest, ClosingGivesTheLoggedInUserBackToTheAuditColumns)
+TEST_F(KullaniciFormTest, InsStartsAUserAndEnterInThePanelSavesIt)
 {
-    goTo(QStringLiteral("ali"));
-    QTest::mouseClick(form->btnKapat, Qt::LeftButton);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(users().value(QStringLiteral("USER_NAME")).toString(), QStringLiteral("VELKO"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->gridKullanici->setFocus();
+    QTest::keyClick(form->gridKullanici, Qt::Key_Insert);
+    expectEditing();
+    ASSERT_TRUE(form->USER_NAME->hasFocus());
+    test::typeKeys(form->USER_NAME, QStringLiteral("veli"));
+    form->USER_PASSWORD->setFocus();
+    test::typeKeys(form->USER_PASSWORD, QStringLiteral("9"));
+    QTest::keyClick(form->USER_PASSWORD, Qt::Key_Return);
+    expectBrowsing();
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_EQ(userCount(), 3);
 }
 
 } // namespace

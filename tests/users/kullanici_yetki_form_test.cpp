@@ -18,9 +18,8 @@ protected:
         UsersTest::SetUp();
         addUser(QStringLiteral("ali"), QStringLiteral("1"));
         grant(QStringLiteral("ALİ"), 20, 2); // RAPORLAR
-        form = std::make_unique<TKullaniciYetki_Form>(*dm, prompter);
-        showUser(QStringLiteral("ali"));
-        form->Reset();
+        form = std::make_unique<TKullaniciYetki_Form>(context());
+        form->Reset(QStringLiteral("ali"));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -106,7 +105,7 @@ TEST_F(KullaniciYetkiFormTest, VazgecClosesWithoutSaving)
 TEST_F(KullaniciYetkiFormTest, OrphanRowsAreReportedAndTheRestIsShown)
 {
     db().exec(QStringLiteral("insert into yetkiler (YETKI_ID, YETKI_LEVEL, YETKI_ADI) values (900, 999, 'YETİM')"));
-    EXPECT_THROW(form->Reset(), InvalidPermissionData);
+    EXPECT_THROW(form->Reset(QStringLiteral("ali")), InvalidPermissionData);
     int items = 0;
     for (QTreeWidgetItemIterator it(form->TreeYetki); *it; ++it)
         ++items;
@@ -122,7 +121,7 @@ TEST_F(KullaniciYetkiFormTest, OpeningReportsOrphanRowsAndStillShowsTheEditor)
         shownAfterMessage = form->isVisible() && prompter.texts() == QStringList{QStringLiteral("Geçersiz veri algılandı!")};
         form->reject();
     });
-    EXPECT_EQ(form->Giris(), QDialog::Rejected);
+    EXPECT_EQ(form->Giris(QStringLiteral("ali")), QDialog::Rejected);
     EXPECT_TRUE(shownAfterMessage);
 }
 

@@ -45,11 +45,10 @@ TEST_P(LoginCaseTest, NameAndPasswordAreComparedInTurkishUpperCase)
     EXPECT_EQ(check.failures(), c.loggedIn ? 0 : 1);
     EXPECT_EQ(prompter.texts(), c.loggedIn ? QStringList() : QStringList{text::loginFailed()});
     EXPECT_EQ(exits, 0);
-    if (c.loggedIn) {
-        ASSERT_TRUE(dm->mqKullanici->isOpen());
-        EXPECT_EQ(LoginCheck::normalisedName(dm->mqKullanici->value(QStringLiteral("USER_NAME")).toString()),
-                  LoginCheck::normalisedName(QString::fromUtf8(c.name)));
-    }
+    if (c.loggedIn)
+        EXPECT_EQ(check.user().name, LoginCheck::normalisedName(QString::fromUtf8(c.name)));
+    else
+        EXPECT_FALSE(check.user().isLoggedIn());
 }
 
 INSTANTIATE_TEST_SUITE_P(Administrator, LoginCaseTest, ::testing::ValuesIn(administratorCases));
@@ -57,18 +56,32 @@ INSTANTIATE_TEST_SUITE_P(TurkishLetters, LoginCaseTest, ::testing::ValuesIn(turk
 
 class LoginCheckTest : public UsersTest {};
 
-TEST_F(LoginCheckTest, SuccessLeavesTheUsersQueryOnTheLoggedInRow)
+TEST_F(LoginCheckTest, SuccessGivesTheUserAsAValueThatBrowsingCannotMove)
 {
     addUser(QStringLiteral("ayşe"), QStringLiteral("1"));
     addUser(QStringLiteral("zeki"), QStringLiteral("2"));
-    addUser(QStringLiteral("bora"), QStringLiteral("3"));
-    dm->mqKullanici->open(); // opened before the users existed: the login must read it again
-    db().exec(QStringLiteral("insert into kullanici (USER_NAME) values ('later')"));
+    db().exec(QStringLiteral("update kullanici set KULLANICI_ADI = 'Zeki', KULLANICI_SOYADI = ' Işık ' "
+                             "where USER_NAME = 'zeki'"));
 
     LoginCheck check(*dm, prompter);
-    ASSERT_TRUE(check.tryLogin(QStringLiteral("ZEKİ"), QStringLiteral("2")));
-    EXPECT_EQ(dm->mqKullanici->value(QStringLiteral("USER_NAME")).toString(), QStringLiteral("zeki"));
-    EXPECT_EQ(dm->mqKullanici->recordCount(), 5);
+    ASSERT_TRUE(check.tryLogin(QStringLiteral("zeki"), QStringLiteral("2")));
+    const session::LoggedInUser zeki{QStringLiteral("ZEKİ"), QStringLiteral("Zeki"), QStringLiteral("Işık"), false};
+    EXPECT_EQ(check.user(), zeki);
+    EXPECT_EQ(check.user().displayName(), QStringLiteral("Zeki Işık"));
+
+    // The user list moving its current row is no concern of the logged-in user any more.
+    showUser(QStringLiteral("ayşe"));
+    EXPECT_EQ(check.user(), zeki);
+
+    // A failed try keeps whoever logged in last; the administrator is recognised in any case.
+    EXPECT_FALSE(check.tryLogin(QStringLiteral("zeki"), QStringLiteral("yanlış")));
+    EXPECT_EQ(check.user(), zeki);
+    ASSERT_TRUE(check.tryLogin(QStringLiteral("Velko"), QString()));
+    EXPECT_EQ(check.user().name, QStringLiteral("VELKO"));
+    EXPECT_TRUE(check.user().administrator);
+    ASSERT_TRUE(check.tryLogin(QStringLiteral("ayşe"), QStringLiteral("1")));
+    EXPECT_FALSE(check.user().administrator);
+    EXPECT_EQ(check.user().displayName(), QStringLiteral("AYŞE")); // the card has no names
 }
 
 TEST_F(LoginCheckTest, TheThirdFailureOfTheRunEndsTheProgram)

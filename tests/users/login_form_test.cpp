@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         UsersTest::SetUp();
-        form = std::make_unique<TLogin_Form>(*dm, prompter, names, runner, dir.path());
+        form = std::make_unique<TLogin_Form>(context(), names);
         form->check().exitRoutine = [this] { ++exits; };
     }
     void TearDown() override
@@ -51,9 +51,7 @@ protected:
         QTest::keyClick(form->parola, Qt::Key_Return);
     }
 
-    QTemporaryDir dir;
     platform::MemoryLoginNameStore names;
-    platform::RecordingProgramRunner runner;
     std::unique_ptr<TLogin_Form> form;
     int exits = 0;
 };
@@ -118,7 +116,8 @@ TEST_F(LoginFormTest, LoggingInWithKeysAcceptsAndRemembersTheName)
     EXPECT_EQ(form->userName(), QStringLiteral("ALİ"));
     EXPECT_EQ(form->parola->text(), QStringLiteral("şifre")); // trimmed, as shown
     EXPECT_EQ(names.lastLoginName(), QStringLiteral("ALİ"));
-    EXPECT_EQ(dm->mqKullanici->value(QStringLiteral("USER_NAME")).toString(), QStringLiteral("ali"));
+    EXPECT_EQ(context().session().user().name, QStringLiteral("ALİ"));
+    EXPECT_FALSE(context().session().user().administrator);
 }
 
 TEST_F(LoginFormTest, AdministratorInAnyCaseWithKeys)
@@ -129,6 +128,7 @@ TEST_F(LoginFormTest, AdministratorInAnyCaseWithKeys)
         logInWithKeys(QString::fromUtf8(name), QString());
         EXPECT_EQ(form->result(), QDialog::Accepted) << name;
         EXPECT_TRUE(isAdministrator(form->userName())) << name;
+        EXPECT_TRUE(context().session().user().administrator) << name;
     }
     EXPECT_EQ(exits, 0);
 }
@@ -147,6 +147,7 @@ TEST_F(LoginFormTest, ThreeWrongPasswordsEndTheProgram)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_EQ(prompter.texts(), QStringList(3, QStringLiteral("Kullanıcı adı veya parola hatalı girildi.")));
+    EXPECT_FALSE(context().session().user().isLoggedIn());
 }
 
 TEST_F(LoginFormTest, VazgecCancels)
@@ -162,28 +163,30 @@ TEST_F(LoginFormTest, RemoteHelpStartsFromTheProgramFolderWithoutWaiting)
 {
     showForm();
     QTest::mouseClick(form->UzakYardim, Qt::LeftButton);
-    ASSERT_EQ(runner.calls.size(), 1u);
-    EXPECT_EQ(runner.calls[0].kind, platform::RecordingProgramRunner::Call::StartDetached);
-    EXPECT_EQ(runner.calls[0].program, QDir(dir.path()).filePath(QStringLiteral("UzakYardim.exe")));
+    const auto &calls = testContext().programs.calls;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, platform::RecordingProgramRunner::Call::StartDetached);
+    EXPECT_EQ(calls[0].program, QDir(programDir()).filePath(QStringLiteral("UzakYardim.exe")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(LoginFormTest, TheLogoOpensTheSupportAddressFromTheSettings)
 {
+    const auto &calls = testContext().programs.calls;
     showForm();
     QTest::mouseClick(form->Logo, Qt::LeftButton);
-    EXPECT_TRUE(runner.calls.empty()); // no address set: nothing opens
+    EXPECT_TRUE(calls.empty()); // no address set: nothing opens
 
-    const QString ini = QDir(dir.path()).filePath(QStringLiteral("Parametreler.ini"));
+    const QString ini = QDir(programDir()).filePath(QStringLiteral("Parametreler.ini"));
     util::save_inifile(ini, QStringLiteral("Destek"), QStringLiteral("WebAdresi"), QStringLiteral("file:///etc/passwd"));
     QTest::mouseClick(form->Logo, Qt::LeftButton);
-    EXPECT_TRUE(runner.calls.empty()); // only web pages
+    EXPECT_TRUE(calls.empty()); // only web pages
 
     util::save_inifile(ini, QStringLiteral("Destek"), QStringLiteral("WebAdresi"), QStringLiteral("www.example.com.tr"));
     QTest::mouseClick(form->Logo, Qt::LeftButton);
-    ASSERT_EQ(runner.calls.size(), 1u);
-    EXPECT_EQ(runner.calls[0].kind, platform::RecordingProgramRunner::Call::OpenUrl);
-    EXPECT_EQ(runner.calls[0].program, QStringLiteral("http://www.example.com.tr"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, platform::RecordingProgramRunner::Call::OpenUrl);
+    EXPECT_EQ(calls[0].program, QStringLiteral("http://www.example.com.tr"));
 }
 
 } // namespace

@@ -25,11 +25,7 @@ protected:
         store = std::make_unique<PermissionStore>(*dm);
         store->setLoginUserName(QStringLiteral("KASİYER"));
     }
-    void loadFor(const QString &name)
-    {
-        showUser(name);
-        store->Reset();
-    }
+    void loadFor(const QString &name) { store->Reset(name); }
     std::unique_ptr<PermissionStore> store;
 };
 
@@ -88,7 +84,7 @@ TEST_F(PermissionStoreTest, SavingWritesOneRowPerNodeInTreeOrderIncludingNotGran
     }
 
     // Read back through the permission query, the saved states are the tested ones.
-    store->Reset();
+    store->Reset(QStringLiteral("kasiyer"));
     EXPECT_EQ(store->SetYetki(QStringLiteral("ÜRÜNLER\\KAYIT BİLGİSİ")), 2);
     EXPECT_EQ(store->SetYetki(QStringLiteral("RAPORLAR")), 1);
 }
@@ -117,9 +113,8 @@ TEST_F(PermissionStoreTest, OrphanRowsRaiseTheErrorAfterTheRestIsBuilt)
     db().exec(QStringLiteral("insert into yetkiler (YETKI_ID, YETKI_LEVEL, YETKI_ADI) values (900, 999, 'YETİM'), "
                              "(901, 900, 'YETİMİN ALTI')"));
     grant(QStringLiteral("KASİYER"), 10, 2);
-    showUser(QStringLiteral("kasiyer"));
     try {
-        store->Reset();
+        store->Reset(QStringLiteral("kasiyer"));
         FAIL() << "no error for the orphan rows";
     } catch (const InvalidPermissionData &e) {
         EXPECT_EQ(e.text(), QStringLiteral("Geçersiz veri algılandı!"));

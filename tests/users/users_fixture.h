@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db_test.h"
+#include "context_test.h"
 #include "users/user_records.h"
 
 #include "datastore/dm.h"
@@ -10,7 +10,7 @@ namespace zelvio::test {
 
 // Users made the way the user card makes them: the name as typed, the password hashed in the form
 // the card stores it.
-class UsersTest : public DbTest {
+class UsersTest : public ContextTest {
 protected:
     void addUser(const QString &name, const QString &password)
     {
@@ -29,7 +29,7 @@ protected:
             .toInt();
     }
     int nodeCount() { return scalar(QStringLiteral("select count(*) from yetkiler")).toInt(); }
-    // Moves mqKullanici onto `name` (opening it), as the login or the user list would.
+    // Moves mqKullanici onto `name` (opening it), as the user list would.
     void showUser(const QString &name)
     {
         dm->mqKullanici->close();

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "session/session.h"
+
+#include <QKeySequence>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace zelvio::session {
+class AppContext;
+}
+
+namespace zelvio::app {
+
+class WindowRegistry;
+
+// One command of the main window: a toolbar button, a drop-down menu or a menu item.
+struct Command {
+    QString id;          // object name of its action (and of its toolbar button): "aKdvTanimlari", "btnUrunler"
+    QString caption;     // "Kdv Tanımları"
+    QString parent;      // id of the menu it sits in; empty: the toolbar
+    bool isMenu = false; // a drop-down (on the toolbar) or a sub-menu; its items name it as their parent
+    QString permission;  // path tested after login ("TANIMLAR\KDV TANIMLARI"); empty: always allowed
+    QString window;      // class name of the window it opens (see WindowRegistry)
+    std::function<void()> run;   // what it does instead of opening a window
+    std::function<void()> after; // after the window closed (or `run` finished) without an error
+    QKeySequence key;            // a shortcut of the main window, if any
+    bool separatorBefore = false;
+    bool administratorOnly = false; // visible only to the built-in administrator
+    QVariant data;                  // e.g. the report id of a report command
+};
+
+// The one table of the main window's commands. It builds the toolbar buttons and the menus in the
+// order the commands were added, runs a command through the command boundary (opening its window,
+// created on first use), and applies the logged-in user's permissions. A command whose window is not
+// in this version (or that has neither a window nor `run`) tells the user so.
+//
+// A new window is one entry: list it in the window registry and add its command here with its
+// caption, place, permission path and window class.
+class CommandRegistry : public QObject {
+    Q_OBJECT
+public:
+    CommandRegistry(session::AppContext &context, WindowRegistry &windows, QObject *parent = nullptr);
+    ~CommandRegistry() override;
+
+    // Adds a command after those added before it in the same menu. A menu comes before its items.
+    void add(Command command);
+    const std::vector<Command> &commands() const { return m_commands; }
+    const Command *find(const QString &id) const;
+
+    // Builds the toolbar entries into `toolbar` (before `before`, or at its end) and the menus under
+    // them. Actions are owned by the toolbar's window.
+    void build(QToolBar &toolbar, QAction *before = nullptr);
+    QAction *action(const QString &id) const;
+    QToolButton *button(const QString &id) const;
+    QMenu *menu(const QString &id) const;
+
+    // Runs a command as its menu item, key or button does: through the command boundary, then
+    // `afterEachCommand`. A disabled command does nothing.
+    void trigger(const QString &id);
+    // After every command (the counter hands the keyboard back to the entry field).
+    std::function<void()> afterEachCommand;
+
+    // Administrator-only commands are visible exactly to the administrator.
+    void showAdministratorCommands(bool administrator);
+    // Disables every command whose path the test denies (answers 1). Applied once after login;
+    // nothing enables a command again while the program runs.
+    void applyPermissions(const session::PermissionTest &test);
+
+    static QString notAvailableText() { return QStringLiteral("Bu bölüm bu sürümde henüz kullanılamıyor."); }
+
+private:
+    struct Built {
+        QPointer<QAction> action;
+        QPointer<QToolButton> button;
+        QPointer<QMenu> menu;
+    };
+    void execute(const Command &command);
+    const Built *built(const QString &id) const;
+
+    session::AppContext &m_context;
+    WindowRegistry &m_windows;
+    std::vector<Command> m_commands;
+    std::vector<Built> m_built; // parallel to m_commands once built
+};
+
+} // namespace zelvio::app
