@@ -31,7 +31,10 @@ public:
     bool open(const ConnectionSettings &settings);
     void close();
     bool isOpen() const { return m_mysql != nullptr; }
+    // The reason in Turkish (the server's message where it tells more) and the server's number, 0
+    // when the program itself refused (a missing folder, an incomplete database…).
     QString lastOpenError() const { return m_openError; }
+    int lastOpenErrorNumber() const { return m_openErrorNumber; }
     const ConnectionSettings &settings() const { return m_settings; }
 
     void setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
@@ -57,6 +60,9 @@ public:
     MYSQL *handle() const { return m_mysql; }
 
 private:
+    bool startLibrary();
+    // A new, fully set-up handle for m_settings, or null with the open error set.
+    MYSQL *connectHandle();
     void run(const QString &boundSql);
     [[noreturn]] void fail(const QString &sql);
     void ensureOpen(const QString &sql);
@@ -64,6 +70,7 @@ private:
     MYSQL *m_mysql = nullptr;
     ConnectionSettings m_settings;
     QString m_openError;
+    int m_openErrorNumber = 0;
     ErrorHandler m_errorHandler;
     StatementLog m_log;
 };
