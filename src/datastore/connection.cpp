@@ -273,21 +273,37 @@ void Connection::close()
         mysql_close(m_mysql);
         m_mysql = nullptr;
     }
+    m_lost = false;
+    m_sessionVariables.clear();
 }
 
 void Connection::ensureOpen(const QString &sql)
 {
-    if (!m_mysql) {
-        if (m_errorHandler)
-            m_errorHandler(2006, QStringLiteral("MySQL server has gone away"), sql);
-        throw DbError(2006, QStringLiteral("MySQL server has gone away"));
+    if (m_mysql)
+        return;
+    const QString gone = QStringLiteral("MySQL server has gone away");
+    if (m_lost) {
+        reestablish(2006, gone, sql);
+        return;
     }
+    failWith(2006, gone, sql);
 }
 
 void Connection::fail(const QString &sql)
 {
     const int number = int(mysql_errno(m_mysql));
     const QString message = QString::fromUtf8(mysql_error(m_mysql));
+    if (isSessionLoss(number) && m_settings.mode == ConnectionSettings::Mode::Server) {
+        // The next statement starts a new session.
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+        m_lost = true;
+    }
+    failWith(number, message, sql);
+}
+
+void Connection::failWith(int number, const QString &message, const QString &sql)
+{
     // The server stops a multi-statement execution at its first error, so nothing is left to drain.
     if (m_errorHandler)
         m_errorHandler(number, message, sql);
@@ -347,8 +363,16 @@ void Connection::run(const QString &boundSql)
     if (m_log)
         m_log(boundSql);
     const QByteArray bytes = boundSql.toUtf8();
-    if (mysql_real_query(m_mysql, bytes.constData(), (unsigned long)bytes.size()) != 0)
-        fail(boundSql);
+    if (mysql_real_query(m_mysql, bytes.constData(), (unsigned long)bytes.size()) == 0) {
+        rememberSessionState(boundSql);
+        return;
+    }
+    // The statement is run again only on a new session and only where that cannot do anything twice.
+    if (handleLostSession(boundSql) && mysql_real_query(m_mysql, bytes.constData(), (unsigned long)bytes.size()) == 0) {
+        rememberSessionState(boundSql);
+        return;
+    }
+    fail(boundSql);
 }
 
 ResultSet Connection::query(const QString &sql, const Params &params)
@@ -428,6 +452,12 @@ QVariant Connection::scalar(const QString &sql, const Params &params)
 
 void Connection::begin() { exec(QStringLiteral("START TRANSACTION")); }
 void Connection::commit() { exec(QStringLiteral("COMMIT")); }
-void Connection::rollback() { exec(QStringLiteral("ROLLBACK")); }
+void Connection::rollback()
+{
+    // A transaction on a session the server lost is gone with it; there is nothing to undo.
+    if (m_lost && !m_mysql)
+        return;
+    exec(QStringLiteral("ROLLBACK"));
+}
 
 } // namespace zelvio::datastore

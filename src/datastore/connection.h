@@ -4,6 +4,7 @@
 #include "datastore/params.h"
 #include "datastore/result.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -17,10 +18,16 @@ namespace zelvio::datastore {
 // Errors: when an error handler is set, it is called with the server's number and message and is
 // expected to throw (the data module shows the Turkish text and throws SilentAbort); without one, a
 // DbError is thrown.
+// Errors that mean the server has gone from under the session (restart, network cut, shutdown).
+bool isSessionLoss(int number);
+
 class Connection {
 public:
     using ErrorHandler = std::function<void(int number, const QString &message, const QString &sql)>;
     using StatementLog = std::function<void(const QString &sql)>;
+    // Told why the server cannot be reached while a lost session is being re-established; answers
+    // whether to try again (false abandons the statement).
+    using ServerAwayHandler = std::function<bool(const QString &message)>;
 
     Connection();
     ~Connection();
@@ -39,6 +46,10 @@ public:
 
     void setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
     void setStatementLog(StatementLog log) { m_log = std::move(log); }
+    void setServerAwayHandler(ServerAwayHandler handler) { m_serverAway = std::move(handler); }
+
+    // Whether the server last reported an open transaction on this session.
+    bool inTransaction() const;
 
     // A select (or anything returning rows); the whole result is read.
     ResultSet query(const QString &sql, const Params &params = {});
@@ -65,7 +76,15 @@ private:
     MYSQL *connectHandle();
     void run(const QString &boundSql);
     [[noreturn]] void fail(const QString &sql);
+    [[noreturn]] void failWith(int number, const QString &message, const QString &sql);
     void ensureOpen(const QString &sql);
+
+    // Losing a MariaDB server (a restart, a network cut) is not the end of the session: see
+    // connection_recovery.cpp.
+    bool handleLostSession(const QString &boundSql);
+    void reestablish(int number, const QString &message, const QString &sql);
+    bool reconnect(QString *why);
+    void rememberSessionState(const QString &boundSql);
 
     MYSQL *m_mysql = nullptr;
     ConnectionSettings m_settings;
@@ -73,6 +92,9 @@ private:
     int m_openErrorNumber = 0;
     ErrorHandler m_errorHandler;
     StatementLog m_log;
+    ServerAwayHandler m_serverAway;
+    bool m_lost = false; // the server went away under an open session; the next statement reconnects
+    QMap<QString, QString> m_sessionVariables; // "SET @name = …" statements, replayed on a new session
 };
 
 // Rolls back unless committed: `Transaction t(db); …; t.commit();`

@@ -116,6 +116,9 @@ TDM::TDM(Prompter &prompter, QObject *parent)
 
     mqUrunHar = make(QStringLiteral("mqUrunHar"), QStringLiteral("select * from islem"));
 
+    // A MariaDB server that went away: the user is told and decides when to try again; nothing on
+    // screen is lost meanwhile. No transaction is open at that point (see connection_recovery.cpp).
+    MyCon.setServerAwayHandler([this](const QString &message) { return m_prompter.question(message); });
     MyCon.setErrorHandler([this](int number, const QString &message, const QString &sql) {
         Q_UNUSED(sql);
         MyConError(number, message, sql);

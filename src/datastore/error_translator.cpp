@@ -119,8 +119,9 @@ ErrorTranslation translateServerError(int number, const QString &serverMessage)
         break;
     case 1053:
     case 1077:
+        // The session reconnects at the next statement (see connection_recovery.cpp); the program,
+        // and whatever the user had on screen, stays.
         t.shown = QStringLiteral("MySQL sunucusu kapatılıyor. Bu nedenle bağlantınız sonlandırılmıştır.");
-        t.programEnds = true;
         break;
     case 1054:
         t.shown = QStringLiteral("Bilinmeyen kolon adı. ") + message;
@@ -197,13 +198,19 @@ ErrorTranslation translateServerError(int number, const QString &serverMessage)
     case 2006:
     case 2013:
         t.shown = lostConnectionText(number);
-        t.programEnds = true;
         break;
     default:
         t.shown = message;
         break;
     }
     return t;
+}
+
+QString serverAwayText(const QString &reason)
+{
+    return QStringLiteral("Veri tabanı sunucusuna şu anda ulaşılamıyor; sunucu yeniden başlatılıyor ya da ağ bağlantısı "
+                          "kesilmiş olabilir. Ekrandaki bilgiler korunuyor.\r\n(%1)\r\nBağlantı yeniden denensin mi?")
+        .arg(reason.trimmed());
 }
 
 QString openErrorText(int number, const QString &serverMessage)

@@ -22,6 +22,9 @@ ErrorTranslation translateServerError(int number, const QString &serverMessage);
 // by the server's own words in parentheses; other messages unchanged.
 QString openErrorText(int number, const QString &serverMessage);
 
+// The question shown while a lost server cannot be reached again (Yes tries again).
+QString serverAwayText(const QString &reason);
+
 // The quoted column name of a "Column 'X' cannot be null" message.
 QString nullColumnFromMessage(const QString &message);
 // The quoted key name and the quoted, display-ready value of a "Duplicate entry … for key …" message.

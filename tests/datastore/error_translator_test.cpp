@@ -31,9 +31,10 @@ const Case cases[] = {
      "Access denied for user", ""},
     {1048, "Column 'URUN_BARKOD' cannot be null", "'URUN_BARKOD' alanı boş olamaz", false, 1048, "'URUN_BARKOD'", ""},
     {1049, "Unknown database 'x'", "'MySQL' sunucusu üzerinde veri tabanı bulunamadı.", false, 0, "Unknown database 'x'", ""},
-    {1053, "Server shutdown in progress", "MySQL sunucusu kapatılıyor. Bu nedenle bağlantınız sonlandırılmıştır.", true, 0,
+    // A server that goes away no longer ends the program: the session reconnects.
+    {1053, "Server shutdown in progress", "MySQL sunucusu kapatılıyor. Bu nedenle bağlantınız sonlandırılmıştır.", false, 0,
      "Server shutdown in progress", ""},
-    {1077, "Normal shutdown", "MySQL sunucusu kapatılıyor. Bu nedenle bağlantınız sonlandırılmıştır.", true, 0, "Normal shutdown", ""},
+    {1077, "Normal shutdown", "MySQL sunucusu kapatılıyor. Bu nedenle bağlantınız sonlandırılmıştır.", false, 0, "Normal shutdown", ""},
     {1054, "Unknown column 'X' in 'field list'", "Bilinmeyen kolon adı. Unknown column 'X' in 'field list'", false, 0,
      "Unknown column 'X' in 'field list'", ""},
     {1062, "Duplicate entry '869' for key 'URUN_BARKOD'",
@@ -119,7 +120,7 @@ TEST(ErrorTranslation, LostConnectionNamesItsNumber)
     t2013.replace(QStringLiteral("(2006)"), QStringLiteral("(2013)"));
     const auto t = translateServerError(2013, QStringLiteral("Lost connection"));
     EXPECT_EQ(t.shown, t2013);
-    EXPECT_TRUE(t.programEnds);
+    EXPECT_FALSE(t.programEnds) << "the till keeps its basket and reconnects";
 }
 
 TEST(ErrorTranslation, OpeningErrorsUseTheTurkishTextsAndKeepTheServersWords)

@@ -2,6 +2,7 @@
 // server's configuration, lays nothing in the program folder, and says in Turkish why it cannot open.
 #include "mariadb_test_server.h"
 
+#include "counter/product_lookup.h"
 #include "datastore/connection_file.h"
 #include "datastore/dm.h"
 #include "datastore/embedded_server.h"
@@ -185,6 +186,111 @@ TEST_F(ServerMode, OpeningErrorsAreToldInTurkishWithTheServersWords)
         EXPECT_EQ(c.lastOpenErrorNumber(), k.number);
         EXPECT_TRUE(c.lastOpenError().startsWith(k.start)) << c.lastOpenError().toStdString();
     }
+}
+
+// The shop's server restarts (an update, a power cut of the server only) while tills are open.
+class ServerRestart : public ServerMode {
+protected:
+    void SetUp() override
+    {
+        ServerMode::SetUp();
+        if (IsSkipped())
+            return;
+        m_dm = std::make_unique<datastore::TDM>(m_prompter);
+        m_dm->exitRoutine = [this] { ++m_exits; };
+        ASSERT_TRUE(m_dm->open(settings())) << m_dm->MyCon.lastOpenError().toStdString();
+        // Products of this test's own (the suite's database lives as long as its server).
+        static int tests = 0;
+        m_tag = QStringLiteral("R%1-").arg(++tests);
+        for (const char *n : {"1", "2", "3"})
+            db().exec(QStringLiteral("insert into urunler (URUN_BARKOD, URUN_TANIM, URUN_SATISFIYAT, URUN_MIKTAR) "
+                                     "values (:B, 'Deneme', 10, 50)"),
+                      {{QStringLiteral("B"), code(n)}});
+    }
+    QString code(const char *n) const { return m_tag + QString::fromLatin1(n); }
+    void restartServer()
+    {
+        QString why;
+        ASSERT_TRUE(s_server->restart(&why)) << why.toStdString();
+    }
+    datastore::Connection &db() { return m_dm->MyCon; }
+
+    std::unique_ptr<datastore::TDM> m_dm;
+    QString m_tag;
+    int m_exits = 0;
+};
+
+TEST_F(ServerRestart, TheNextScanWorksAndTheProgramStays)
+{
+    counter::ProductLookup lookup(db());
+    ASSERT_EQ(lookup.find(code("1")).status, counter::LookupStatus::Found);
+    // The bulk delete of movements switches the stock triggers off for its session; a new session
+    // must not quietly switch them back on.
+    db().exec(QStringLiteral("set @disable_trigger = 1"));
+
+    restartServer();
+
+    const counter::LookupResult next = lookup.find(code("2"));
+    EXPECT_EQ(next.status, counter::LookupStatus::Found);
+    EXPECT_EQ(m_prompter.shown.size(), 0u) << m_prompter.last().toStdString();
+    EXPECT_EQ(m_exits, 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("select @disable_trigger")).toInt(), 1);
+    EXPECT_TRUE(db().scalar(QStringLiteral("select @@session.sql_mode")).toString().contains(QStringLiteral("STRICT_TRANS_TABLES")));
+    db().exec(QStringLiteral("set @disable_trigger = NULL"));
+}
+
+TEST_F(ServerRestart, WorkInAnOpenTransactionIsNotRepeatedButTheNextWorkIsFine)
+{
+    const QVariant product = db().scalar(QStringLiteral("select URUN_ID from urunler where URUN_BARKOD = :B"),
+                                          {{QStringLiteral("B"), code("3")}});
+    const auto sale = [&] {
+        db().exec(QStringLiteral("insert into islem (ISLEM_TURU, ISLEM_URUNREF, ISLEM_MIKTAR) values ('Satış', :U, 1)"),
+                  {{QStringLiteral("U"), product}});
+    };
+    const qint64 before = db().scalar(QStringLiteral("select count(*) from islem")).toLongLong();
+    try {
+        datastore::Transaction t(db());
+        sale();
+        restartServer();
+        sale(); // meets the lost session: the first line went with the server's transaction
+        t.commit();
+        FAIL() << "the sale went on after its transaction was lost";
+    } catch (const datastore::SilentAbort &) {
+    }
+    ASSERT_EQ(m_prompter.shown.size(), 1u);
+    EXPECT_EQ(m_prompter.shown[0].kind, ScriptedPrompter::Shown::Error);
+    EXPECT_TRUE(m_prompter.last().startsWith(QStringLiteral("Sorgu sırasında MySQL sunucusu ile bağlantı kesildi.")))
+        << m_prompter.last().toStdString();
+    EXPECT_EQ(m_exits, 0);
+
+    // The cashier records the sale again; it is there once.
+    {
+        datastore::Transaction t(db());
+        sale();
+        t.commit();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from islem")).toLongLong(), before + 1);
+}
+
+TEST_F(ServerRestart, WhileTheServerIsAwayTheUserIsAskedAndNothingEnds)
+{
+    counter::ProductLookup lookup(db());
+    ASSERT_EQ(lookup.find(code("1")).status, counter::LookupStatus::Found);
+    s_server->stop();
+
+    // Try again once, then give up for now: the scan is abandoned, the program stays.
+    m_prompter.answers = {true, false};
+    EXPECT_THROW(lookup.find(code("2")), datastore::SilentAbort);
+    ASSERT_EQ(m_prompter.shown.size(), 2u);
+    for (const auto &shown : m_prompter.shown) {
+        EXPECT_EQ(shown.kind, ScriptedPrompter::Shown::Question);
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Veri tabanı sunucusuna şu anda ulaşılamıyor"))) << shown.text.toStdString();
+    }
+    EXPECT_EQ(m_exits, 0);
+
+    restartServer();
+    EXPECT_EQ(lookup.find(code("2")).status, counter::LookupStatus::Found);
+    EXPECT_EQ(m_prompter.shown.size(), 2u);
 }
 
 } // namespace
