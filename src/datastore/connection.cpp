@@ -197,11 +197,12 @@ MYSQL *Connection::connectHandle()
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     QByteArray optionFile, optionGroup;
     if (!embedded) {
-        // A server that is away must not freeze the till for minutes.
-        const unsigned connectTimeout = 10, ioTimeout = 30;
+        // A server behind a cut cable must not freeze the till for the quarter of an hour TCP takes
+        // to give up; the read limit still leaves the longest report minutes to run.
+        const unsigned connectTimeout = 10, readTimeout = 120, writeTimeout = 30;
         mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
-        mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &ioTimeout);
-        mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &ioTimeout);
+        mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+        mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
         if (!settings.optionFile.isEmpty()) {
             optionFile = QFile::encodeName(settings.optionFile);
             optionGroup = settings.optionGroup.toUtf8();

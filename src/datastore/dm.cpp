@@ -1,4 +1,5 @@
 #include "datastore/dm.h"
+#include "datastore/embedded_server.h"
 #include "datastore/error_translator.h"
 #include "datastore/errors.h"
 #include "util/prompter.h"
@@ -129,7 +130,16 @@ TDM::~TDM() { close(); }
 
 Dataset *TDM::make(const QString &name, const QString &sql) { return new Dataset(MyCon, name, sql, this); }
 
-bool TDM::open(const ConnectionSettings &settings) { return MyCon.open(settings); }
+bool TDM::open(const ConnectionSettings &settings)
+{
+    const bool opened = MyCon.open(settings);
+    // What the embedded server said while starting goes to the in-memory log, not to the terminal.
+    if (m_log.isEmpty()) {
+        for (const QString &line : EmbeddedServer::startupLog())
+            MyConLog(line);
+    }
+    return opened;
+}
 
 void TDM::close()
 {
