@@ -6,6 +6,9 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-translations-l10n libqt6opengl6-dev
   libmariadbd-dev
+  # The tests of server mode start a MariaDB server of their own: the server programs only, without
+  # the system service and its option files (mariadb-install-db needs my_print_defaults).
+  mariadb-server-core mariadb-client-core
   libzint-dev libxlsxwriter-dev libfreexl-dev
   socat zbar-tools poppler-utils unzip
   clang libclang-rt-14-dev

@@ -1,11 +1,15 @@
 #include "datastore/connection.h"
+#include "datastore/database_placement.h"
 #include "datastore/embedded_server.h"
+#include "datastore/error_translator.h"
 #include "datastore/errors.h"
 #include "util/fixed_point.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 #include <cmath>
 #include <mysql.h>
@@ -140,6 +144,36 @@ bool isFixedPoint(int type)
     return type == qMetaTypeId<Money>() || type == qMetaTypeId<Quantity>() || type == qMetaTypeId<Rate>();
 }
 
+QString escapedLiteral(MYSQL *m, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray escaped(utf8.size() * 2 + 1, Qt::Uninitialized);
+    const unsigned long n = mysql_real_escape_string(m, escaped.data(), utf8.constData(), (unsigned long)utf8.size());
+    escaped.truncate(qsizetype(n));
+    return QLatin1Char('\'') + QString::fromUtf8(escaped) + QLatin1Char('\'');
+}
+
+// First value of a statement run while the session is being set up, before any error handler may
+// see it; an invalid value when it fails or returns nothing.
+QVariant quietScalar(MYSQL *m, const QByteArray &sql, bool *found = nullptr)
+{
+    if (found)
+        *found = false;
+    if (mysql_real_query(m, sql.constData(), (unsigned long)sql.size()) != 0)
+        return QVariant();
+    MYSQL_RES *r = mysql_store_result(m);
+    if (!r)
+        return QVariant();
+    QVariant value;
+    if (MYSQL_ROW row = mysql_fetch_row(r)) {
+        if (found)
+            *found = true;
+        value = row[0] ? QVariant(QString::fromUtf8(row[0])) : QVariant();
+    }
+    mysql_free_result(r);
+    return value;
+}
+
 } // namespace
 
 int ResultSet::fieldIndex(const QString &name) const
@@ -165,75 +199,138 @@ bool Connection::open(const ConnectionSettings &settings)
     close(); // a new session never continues a transaction of the old one (close() marks it broken)
     m_settings = settings;
     m_openError.clear();
+    m_openErrorNumber = 0;
     // An empty name opens a session on the server alone (the installer creates the database).
     if (!settings.database.isEmpty() && !isValidDatabaseName(settings.database)) {
         m_openError = QStringLiteral("Geçersiz veri tabanı adı: ") + settings.database;
         return false;
     }
-    const bool embedded = settings.mode == ConnectionSettings::Mode::Embedded;
-    // The client library is the embedded server's: it starts in-process even when the session goes
-    // to a remote server, so it is always started on the program's own folders.
-    if (!EmbeddedServer::start(settings.baseDir, settings.dataDir, {}, &m_openError))
+    if (!startLibrary())
         return false;
+    MYSQL *m = connectHandle();
+    if (!m)
+        return false;
+    m_mysql = m;
+    return true;
+}
 
-    MYSQL *m = mysql_init(nullptr);
-    if (!m) {
-        m_openError = QStringLiteral("Bellek yetersiz.");
+bool Connection::startLibrary()
+{
+    if (m_settings.mode == ConnectionSettings::Mode::Embedded) {
+        const QString data = QDir(m_settings.dataDir).absolutePath();
+        const bool alreadyThere = EmbeddedServer::servesDataFolder() && EmbeddedServer::dataDir() == data;
+        // A missing folder is never made here: an empty one would only hide that the shop's data is
+        // not where the program looks for it.
+        if (!alreadyThere && !QFileInfo(data).isDir()) {
+            m_openError = QStringLiteral("Veri klasörü bulunamadı: %1\nVeri tabanını kurmak için zelvio-setup "
+                                         "programını çalıştırın.")
+                              .arg(QDir::toNativeSeparators(data));
+            return false;
+        }
+        return EmbeddedServer::start(m_settings.baseDir, m_settings.dataDir, {}, &m_openError);
+    }
+    // The password lives in the option file; without it the session would quietly try no password.
+    if (!m_settings.optionFile.isEmpty() && !QFileInfo(m_settings.optionFile).isReadable()) {
+        m_openError = QStringLiteral("Baglanti.ini dosyasında adı geçen seçenek dosyası bulunamadı ya da "
+                                     "okunamıyor: %1")
+                          .arg(QDir::toNativeSeparators(m_settings.optionFile));
         return false;
     }
+    // The client library is the embedded server's and starts an embedded server in any case; for a
+    // session with a MariaDB server it runs on a scratch folder of its own, never the program's.
+    if (EmbeddedServer::isRunning())
+        return true;
+    return EmbeddedServer::startForRemoteSessions(&m_openError);
+}
+
+MYSQL *Connection::connectHandle()
+{
+    const ConnectionSettings &settings = m_settings;
+    const bool embedded = settings.mode == ConnectionSettings::Mode::Embedded;
+    auto failWith = [this](MYSQL *m, int number, const QString &serverMessage) -> MYSQL * {
+        m_openErrorNumber = number;
+        m_openError = openErrorText(number, serverMessage);
+        if (m)
+            mysql_close(m);
+        return nullptr;
+    };
+
+    MYSQL *m = mysql_init(nullptr);
+    if (!m)
+        return failWith(nullptr, 0, QStringLiteral("Bellek yetersiz."));
     mysql_options(m, embedded ? MYSQL_OPT_USE_EMBEDDED_CONNECTION : MYSQL_OPT_USE_REMOTE_CONNECTION, nullptr);
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     QByteArray optionFile, optionGroup;
-    if (!embedded && !settings.optionFile.isEmpty()) {
-        optionFile = QFile::encodeName(settings.optionFile);
-        optionGroup = settings.optionGroup.toUtf8();
-        mysql_options(m, MYSQL_READ_DEFAULT_FILE, optionFile.constData());
-        mysql_options(m, MYSQL_READ_DEFAULT_GROUP, optionGroup.constData());
+    if (!embedded) {
+        // A server behind a cut cable must not freeze the till for the quarter of an hour TCP takes
+        // to give up; the read limit still leaves the longest report minutes to run.
+        const unsigned connectTimeout = 10, readTimeout = 120, writeTimeout = 30;
+        mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+        mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+        mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
+        if (!settings.optionFile.isEmpty()) {
+            optionFile = QFile::encodeName(settings.optionFile);
+            optionGroup = settings.optionGroup.toUtf8();
+            mysql_options(m, MYSQL_READ_DEFAULT_FILE, optionFile.constData());
+            mysql_options(m, MYSQL_READ_DEFAULT_GROUP, optionGroup.constData());
+        }
     }
     const QByteArray host = settings.host.toUtf8();
     const QByteArray user = settings.user.toUtf8();
     const QByteArray db = settings.database.toUtf8();
+    const QString unknownDatabase = QStringLiteral("Unknown database '%1'").arg(settings.database);
     if (!mysql_real_connect(m, embedded ? nullptr : host.constData(),
                             embedded || user.isEmpty() ? nullptr : user.constData(), nullptr,
                             db.isEmpty() ? nullptr : db.constData(),
                             embedded ? 0 : unsigned(settings.port), nullptr, CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS)) {
-        m_openError = QString::fromUtf8(mysql_error(m)).trimmed();
+        const QString message = QString::fromUtf8(mysql_error(m)).trimmed();
         // The embedded library prints some errors (an unknown database) instead of keeping them on
         // the handle; the user still needs to be told what failed.
-        if (m_openError.isEmpty())
-            m_openError = QStringLiteral("Unknown database '%1'").arg(settings.database);
-        mysql_close(m);
-        return false;
+        if (message.isEmpty())
+            return failWith(m, 1049, unknownDatabase);
+        return failWith(m, int(mysql_errno(m)), message);
     }
     // The embedded server accepts a connection to a database that does not exist and only fails at
     // the first statement; selecting it here makes a wrong name fail at opening, with the server's
     // own message.
     if (!db.isEmpty() && mysql_select_db(m, db.constData()) != 0) {
-        m_openError = QString::fromUtf8(mysql_error(m)).trimmed();
-        if (m_openError.isEmpty())
-            m_openError = QStringLiteral("Unknown database '%1'").arg(settings.database);
-        mysql_close(m);
-        return false;
+        const QString message = QString::fromUtf8(mysql_error(m)).trimmed();
+        return failWith(m, message.isEmpty() ? 1049 : int(mysql_errno(m)), message.isEmpty() ? unknownDatabase : message);
     }
+    // The session's rules are the program's, whatever the server was configured with: strict mode
+    // refuses a text the tables cannot hold or a number out of range instead of storing it damaged,
+    // and the connection speaks utf8mb4 even where the server would pick another character set.
+    if (mysql_set_character_set(m, "utf8mb4") != 0)
+        return failWith(m, int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)));
+    const QByteArray mode =
+        bindParameters(QStringLiteral("SET SESSION sql_mode = :MODE"), {{QStringLiteral("MODE"), EmbeddedServer::strictSqlMode()}},
+                       [m](const QVariant &v) { return escapedLiteral(m, v.toString()); })
+            .toUtf8();
+    if (mysql_real_query(m, mode.constData(), (unsigned long)mode.size()) != 0)
+        return failWith(m, int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)));
     // The program writes table names in both cases (NONPLU_SETUP, nonplu_setup); a shared server
     // has to treat them alike, as the embedded one is started to.
     if (!embedded) {
-        if (mysql_query(m, "select @@lower_case_table_names") == 0) {
-            MYSQL_RES *r = mysql_store_result(m);
-            MYSQL_ROW row = r ? mysql_fetch_row(r) : nullptr;
-            const bool caseBlind = row && row[0] && QByteArray(row[0]) != "0";
-            if (r)
-                mysql_free_result(r);
-            if (!caseBlind) {
-                m_openError = QStringLiteral("Veri tabanı sunucusu tablo adlarını büyük/küçük harf ayırarak kullanıyor; "
-                                             "sunucu lower_case_table_names=1 ayarı ile çalışmalı.");
-                mysql_close(m);
-                return false;
-            }
-        }
+        const QVariant caseRule = quietScalar(m, "select @@lower_case_table_names");
+        if (caseRule.isValid() && caseRule.toString() == QLatin1String("0"))
+            return failWith(m, 0,
+                            QStringLiteral("Veri tabanı sunucusu tablo adlarını büyük/küçük harf ayırarak kullanıyor; "
+                                           "sunucu lower_case_table_names=1 ayarı ile çalışmalı."));
     }
-    m_mysql = m;
-    return true;
+    // Only a database whose installation was completed is used (see database_placement.h).
+    if (!db.isEmpty()) {
+        const QByteArray markSql = bindParameters(QStringLiteral("select SCHEMA_COMMENT from information_schema.SCHEMATA "
+                                                                 "where SCHEMA_NAME = :DB"),
+                                                  {{QStringLiteral("DB"), settings.database}},
+                                                  [m](const QVariant &v) { return escapedLiteral(m, v.toString()); })
+                                       .toUtf8();
+        bool found = false;
+        const QVariant comment = quietScalar(m, markSql, &found);
+        const DatabaseState state = stateFromSchemaRow(found, comment.toString());
+        if (state != DatabaseState::Complete)
+            return failWith(m, 0, stateMessage(settings.database, state));
+    }
+    return m;
 }
 
 void Connection::close()
@@ -246,21 +343,38 @@ void Connection::close()
         mysql_close(m_mysql);
         m_mysql = nullptr;
     }
+    m_lost = false;
+    m_sessionVariables.clear();
 }
 
 void Connection::ensureOpen(const QString &sql)
 {
-    if (!m_mysql) {
-        if (m_errorHandler)
-            m_errorHandler(2006, QStringLiteral("MySQL server has gone away"), sql);
-        throw DbError(2006, QStringLiteral("MySQL server has gone away"));
+    if (m_mysql)
+        return;
+    const QString gone = QStringLiteral("MySQL server has gone away");
+    if (m_lost) {
+        reestablish(2006, gone, sql);
+        return;
     }
+    failWith(2006, gone, sql);
 }
 
 void Connection::fail(const QString &sql)
 {
     const int number = int(mysql_errno(m_mysql));
     const QString message = QString::fromUtf8(mysql_error(m_mysql));
+    noteTransactionState(number);
+    if (isSessionLoss(number) && m_settings.mode == ConnectionSettings::Mode::Server) {
+        // The next statement starts a new session.
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+        m_lost = true;
+    }
+    reportError(number, message, sql);
+}
+
+void Connection::failWith(int number, const QString &message, const QString &sql)
+{
     noteTransactionState(number);
     // The server stops a multi-statement execution at its first error, so nothing is left to drain.
     reportError(number, message, sql);
@@ -364,10 +478,20 @@ void Connection::run(const QString &boundSql)
     if (m_log)
         m_log(boundSql);
     const QByteArray bytes = boundSql.toUtf8();
-    if (mysql_real_query(m_mysql, bytes.constData(), (unsigned long)bytes.size()) != 0)
-        fail(boundSql);
-    // A statement that commits by itself (DDL, a hand-written COMMIT) ends the open transaction.
-    noteTransactionState(0);
+    if (mysql_real_query(m_mysql, bytes.constData(), (unsigned long)bytes.size()) == 0) {
+        rememberSessionState(boundSql);
+        // A statement that commits by itself (DDL, a hand-written COMMIT) ends the open transaction.
+        noteTransactionState(0);
+        return;
+    }
+    // The statement is run again only on a new session and only where that cannot do anything twice.
+    if (handleLostSession(boundSql) && mysql_real_query(m_mysql, bytes.constData(), (unsigned long)bytes.size()) == 0) {
+        rememberSessionState(boundSql);
+        // A statement that commits by itself (DDL, a hand-written COMMIT) ends the open transaction.
+        noteTransactionState(0);
+        return;
+    }
+    fail(boundSql);
 }
 
 ResultSet Connection::query(const QString &sql, const Params &params)

@@ -4,6 +4,7 @@
 #include "datastore/params.h"
 #include "datastore/result.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -29,11 +30,20 @@ namespace zelvio::datastore {
 // open scopes so that the innermost one knows whether it is a savepoint, and so that callers can ask
 // whether work is in flight (a box must not be shown then; a lost statement may be retried only
 // outside one).
+//
+// Server mode: a lost session is re-established by the next statement (connection_recovery.cpp).
+
+// Errors that mean the server has gone from under the session (restart, network cut, shutdown).
+bool isSessionLoss(int number);
+
 class Connection {
 public:
     using ErrorHandler = std::function<void(int number, const QString &message, const QString &sql)>;
     using StatementLog = std::function<void(const QString &sql)>;
     using TransactionEnded = std::function<void()>;
+    // Told why the server cannot be reached while a lost session is being re-established; answers
+    // whether to try again (false abandons the statement).
+    using ServerAwayHandler = std::function<bool(const QString &message)>;
 
     Connection();
     ~Connection();
@@ -44,7 +54,10 @@ public:
     bool open(const ConnectionSettings &settings);
     void close();
     bool isOpen() const { return m_mysql != nullptr; }
+    // The reason in Turkish (the server's message where it tells more) and the server's number, 0
+    // when the program itself refused (a missing folder, an incomplete database…).
     QString lastOpenError() const { return m_openError; }
+    int lastOpenErrorNumber() const { return m_openErrorNumber; }
     const ConnectionSettings &settings() const { return m_settings; }
 
     void setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
@@ -52,6 +65,7 @@ public:
     // Called each time the outermost transaction scope has ended (committed or rolled back), when no
     // transaction is open any more: the data module shows the messages it held back meanwhile.
     void setTransactionEndedHandler(TransactionEnded handler) { m_transactionEnded = std::move(handler); }
+    void setServerAwayHandler(ServerAwayHandler handler) { m_serverAway = std::move(handler); }
 
     // A select (or anything returning rows); the whole result is read.
     ResultSet query(const QString &sql, const Params &params = {});
@@ -96,20 +110,35 @@ private:
     void rollbackQuietly();
     QString savepointName(int level) const;
 
+    bool startLibrary();
+    // A new, fully set-up handle for m_settings, or null with the open error set.
+    MYSQL *connectHandle();
     void run(const QString &boundSql);
     QString bindChecked(const QString &sql, const Params &params);
     [[noreturn]] void fail(const QString &sql);
+    [[noreturn]] void failWith(int number, const QString &message, const QString &sql);
     void ensureOpen(const QString &sql);
     void noteTransactionState(int errorNumber);
+
+    // Losing a MariaDB server (a restart, a network cut) is not the end of the session: see
+    // connection_recovery.cpp.
+    bool handleLostSession(const QString &boundSql);
+    void reestablish(int number, const QString &message, const QString &sql);
+    bool reconnect(QString *why);
+    void rememberSessionState(const QString &boundSql);
 
     MYSQL *m_mysql = nullptr;
     ConnectionSettings m_settings;
     QString m_openError;
+    int m_openErrorNumber = 0;
     ErrorHandler m_errorHandler;
     StatementLog m_log;
     TransactionEnded m_transactionEnded;
     int m_depth = 0;
     bool m_broken = false;
+    ServerAwayHandler m_serverAway;
+    bool m_lost = false; // the server went away under an open session; the next statement reconnects
+    QMap<QString, QString> m_sessionVariables; // "SET @name = …" statements, replayed on a new session
 };
 
 // The one way to make work all or nothing: `Transaction t(db); …; t.commit();` rolls back unless

@@ -1,4 +1,5 @@
 #include "datastore/dm.h"
+#include "datastore/embedded_server.h"
 #include "datastore/error_translator.h"
 #include "datastore/errors.h"
 #include "util/prompter.h"
@@ -113,6 +114,9 @@ TDM::TDM(Prompter &prompter, QObject *parent)
 
     mqUrunHar = make(QStringLiteral("mqUrunHar"), QStringLiteral("select * from islem"));
 
+    // A MariaDB server that went away: the user is told and decides when to try again; nothing on
+    // screen is lost meanwhile. No transaction is open at that point (see connection_recovery.cpp).
+    MyCon.setServerAwayHandler([this](const QString &message) { return m_prompter.question(message); });
     MyCon.setErrorHandler([this](int number, const QString &message, const QString &sql) {
         Q_UNUSED(sql);
         MyConError(number, message, sql);
@@ -124,7 +128,16 @@ TDM::~TDM() { close(); }
 
 Dataset *TDM::make(const QString &name, const QString &sql) { return new Dataset(MyCon, name, sql, this); }
 
-bool TDM::open(const ConnectionSettings &settings) { return MyCon.open(settings); }
+bool TDM::open(const ConnectionSettings &settings)
+{
+    const bool opened = MyCon.open(settings);
+    // What the embedded server said while starting goes to the in-memory log, not to the terminal.
+    if (m_log.isEmpty()) {
+        for (const QString &line : EmbeddedServer::startupLog())
+            MyConLog(line);
+    }
+    return opened;
+}
 
 void TDM::close()
 {

@@ -7,6 +7,21 @@
 
 namespace zelvio::datastore {
 
+namespace {
+
+// The login trims what is typed and compares it in Turkish upper case; the stored password must be
+// in that very form or the administrator could never log in.
+QString loginForm(const QString &password) { return util::UpperCaseEx(password.trimmed()); }
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
 QString schemaScript()
 {
     QFile f(QStringLiteral(":/zelvio/schema.sql"));
@@ -16,7 +31,7 @@ QString schemaScript()
 }
 
 InstallOutcome installDatabase(Connection &server, const QString &database, const QString &adminPassword,
-                               QString *message)
+                               QString *message, const InstallStep &step, const BeforePlacing &beforePlacing)
 {
     auto say = [&](const QString &m) {
         if (message)
@@ -26,52 +41,72 @@ InstallOutcome installDatabase(Connection &server, const QString &database, cons
         say(QStringLiteral("Geçersiz veri tabanı adı: ") + database);
         return InstallOutcome::Failed;
     }
-    const QString script = schemaScript();
-    if (script.isEmpty()) {
+    if (schemaScript().isEmpty()) {
         say(QStringLiteral("Veri tabanı şeması bulunamadı."));
         return InstallOutcome::Failed;
     }
-    // The name was checked above; identifiers cannot be bound as values.
-    const QString quoted = QLatin1Char('`') + database + QLatin1Char('`');
+    DatabaseState state;
     try {
-        const QVariant found = server.scalar(
-            QStringLiteral("select SCHEMA_NAME from information_schema.SCHEMATA where SCHEMA_NAME = :DB"),
-            {{QStringLiteral("DB"), database}});
-        if (found.isValid()) {
-            say(QStringLiteral("Veri tabanı zaten var, dokunulmadı: ") + database);
-            return InstallOutcome::AlreadyThere;
-        }
-        server.exec(QStringLiteral("CREATE DATABASE ") + quoted
-                    + QStringLiteral(" DEFAULT CHARACTER SET latin5 COLLATE latin5_turkish_ci"));
+        state = databaseState(server, database);
     } catch (const std::exception &e) {
-        say(QString::fromUtf8(e.what()));
+        say(errorText(e));
         return InstallOutcome::Failed;
     }
-    try {
-        server.exec(QStringLiteral("USE ") + quoted);
-        server.execScript(script);
-        server.exec(QStringLiteral("UPDATE kullanici SET USER_PASSWORD = PASSWORD(:P) WHERE USER_NAME = 'VELKO'"),
-                    {{QStringLiteral("P"), util::UpperCaseEx(adminPassword)}});
-    } catch (const std::exception &e) {
-        say(QStringLiteral("Veri tabanı oluşturulamadı: ") + QString::fromUtf8(e.what()));
+    switch (state) {
+    case DatabaseState::Complete:
+        say(QStringLiteral("Veri tabanı zaten var, dokunulmadı: ") + database);
+        return InstallOutcome::AlreadyThere;
+    case DatabaseState::Unmarked:
+        say(stateMessage(database, state));
+        return InstallOutcome::Damaged;
+    case DatabaseState::Placing:
         try {
-            server.exec(QStringLiteral("DROP DATABASE ") + quoted);
-        } catch (...) {
+            QString why;
+            if (!finishPlacing(server, database, &why, step)) {
+                say(why);
+                return InstallOutcome::Damaged;
+            }
+        } catch (const std::exception &e) {
+            say(QStringLiteral("Yarım kalan kurulum tamamlanamadı: ") + errorText(e));
+            return InstallOutcome::Failed;
         }
+        say(QStringLiteral("Yarım kalan kurulum tamamlandı: ") + database);
+        return InstallOutcome::Completed;
+    case DatabaseState::Missing:
+        break;
+    }
+
+    const QString temporary = temporaryDatabaseName(database);
+    try {
+        buildTemporaryDatabase(server, temporary, step);
+        server.exec(QStringLiteral("UPDATE kullanici SET USER_PASSWORD = PASSWORD(:P) WHERE USER_NAME = 'VELKO'"),
+                    {{QStringLiteral("P"), loginForm(adminPassword)}});
+        if (beforePlacing) {
+            const QString problem = beforePlacing(server);
+            if (!problem.isEmpty()) {
+                say(problem);
+                return InstallOutcome::Failed;
+            }
+        }
+        placeDatabase(server, temporary, database, step);
+    } catch (const std::exception &e) {
+        say(QStringLiteral("Veri tabanı oluşturulamadı: ") + errorText(e));
         return InstallOutcome::Failed;
     }
     // The embedded server looks for these two system tables at every start and complains in its log
-    // when they are missing; empty ones keep the log clean.
-    try {
-        server.execScript(QStringLiteral(
-            "CREATE DATABASE IF NOT EXISTS mysql;"
-            "CREATE TABLE IF NOT EXISTS mysql.plugin (name varchar(64) NOT NULL DEFAULT '', "
-            "dl varchar(128) NOT NULL DEFAULT '', PRIMARY KEY (name)) ENGINE=Aria CHARACTER SET utf8mb3;"
-            "CREATE TABLE IF NOT EXISTS mysql.func (name char(64) binary NOT NULL DEFAULT '', "
-            "ret tinyint NOT NULL DEFAULT 0, dl char(128) NOT NULL DEFAULT '', "
-            "type enum('function','aggregate') NOT NULL, PRIMARY KEY (name)) ENGINE=Aria CHARACTER SET utf8mb3;"));
-    } catch (const std::exception &) {
-        // Only the log's tidiness depends on it.
+    // when they are missing; empty ones keep the log clean. A MariaDB server has its own.
+    if (server.settings().mode == ConnectionSettings::Mode::Embedded) {
+        try {
+            server.execScript(QStringLiteral(
+                "CREATE DATABASE IF NOT EXISTS mysql;"
+                "CREATE TABLE IF NOT EXISTS mysql.plugin (name varchar(64) NOT NULL DEFAULT '', "
+                "dl varchar(128) NOT NULL DEFAULT '', PRIMARY KEY (name)) ENGINE=Aria CHARACTER SET utf8mb3;"
+                "CREATE TABLE IF NOT EXISTS mysql.func (name char(64) binary NOT NULL DEFAULT '', "
+                "ret tinyint NOT NULL DEFAULT 0, dl char(128) NOT NULL DEFAULT '', "
+                "type enum('function','aggregate') NOT NULL, PRIMARY KEY (name)) ENGINE=Aria CHARACTER SET utf8mb3;"));
+        } catch (const std::exception &) {
+            // Only the log's tidiness depends on it.
+        }
     }
     say(QStringLiteral("Veri tabanı oluşturuldu: ") + database);
     return InstallOutcome::Created;

@@ -7,75 +7,75 @@ namespace zelvio::platform {
 
 KioskMode::KioskMode(QWidget *window, QObject *parent)
     : QObject(parent)
-    , window_(window)
+    , m_window(window)
 {
-    if (window_)
-        window_->installEventFilter(this);
+    if (m_window)
+        m_window->installEventFilter(this);
 }
 
 void KioskMode::setEnabled(bool enabled)
 {
-    if (enabled_ == enabled)
+    if (m_enabled == enabled)
         return;
-    enabled_ = enabled;
-    if (!window_)
+    m_enabled = enabled;
+    if (!m_window)
         return;
-    if (enabled_) {
-        if (window_->isVisible() && !window_->isMinimized())
+    if (m_enabled) {
+        if (m_window->isVisible() && !m_window->isMinimized())
             cover();
-    } else if (window_->isFullScreen()) {
+    } else if (m_window->isFullScreen()) {
         leave();
     }
 }
 
 void KioskMode::minimise()
 {
-    if (!window_)
+    if (!m_window)
         return;
     // Drops full screen too: nothing of the counter may stay over the desktop, and restoring is ours
     // to decide (full screen only while kiosk mode is on).
-    window_->setWindowState(Qt::WindowMinimized);
-    window_->setVisible(true);
+    m_window->setWindowState(Qt::WindowMinimized);
+    m_window->setVisible(true);
 }
 
 void KioskMode::restore()
 {
-    if (!window_)
+    if (!m_window)
         return;
-    if (enabled_)
+    if (m_enabled)
         cover();
     else
-        window_->showNormal();
+        m_window->showNormal();
 }
 
 void KioskMode::leave()
 {
-    if (window_ && window_->isFullScreen()) {
-        adjusting_ = true;
-        window_->showNormal();
-        adjusting_ = false;
+    if (m_window && m_window->isFullScreen()) {
+        m_adjusting = true;
+        m_window->showNormal();
+        m_adjusting = false;
     }
 }
 
 void KioskMode::cover()
 {
-    adjusting_ = true;
-    window_->showFullScreen();
-    window_->raise();
-    window_->activateWindow();
-    adjusting_ = false;
+    m_adjusting = true;
+    m_window->showFullScreen();
+    m_window->raise();
+    m_window->activateWindow();
+    m_adjusting = false;
 }
 
 bool KioskMode::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_ && event->type() == QEvent::WindowStateChange && enabled_ && !adjusting_) {
+    if (watched == m_window && event->type() == QEvent::WindowStateChange && m_enabled && !m_adjusting) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
         const bool wasMinimised = change->oldState().testFlag(Qt::WindowMinimized);
         // Coming back from the taskbar: cover the desktop again. Deferred, because changing the
         // state from inside the state-change notification confuses some window managers.
-        if (wasMinimised && !window_->isMinimized())
+        if (wasMinimised && !m_window->isMinimized())
             QMetaObject::invokeMethod(this, [this] {
-                if (window_ && enabled_ && !window_->isMinimized() && !window_->isFullScreen())
+                if (m_window && m_enabled && !m_window->isMinimized() && !m_window->isFullScreen())
                     cover();
             }, Qt::QueuedConnection);
     }

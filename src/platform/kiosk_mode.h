@@ -17,7 +17,7 @@ class KioskMode : public QObject {
 public:
     explicit KioskMode(QWidget *window, QObject *parent = nullptr);
 
-    bool isEnabled() const { return enabled_; }
+    bool isEnabled() const { return m_enabled; }
     // Switching on takes effect at once when the window is showing and not minimised; switching
     // off gives the desktop back at once.
     void setEnabled(bool enabled);
@@ -34,9 +34,9 @@ protected:
 private:
     void cover();
 
-    QPointer<QWidget> window_;
-    bool enabled_ = false;
-    bool adjusting_ = false;
+    QPointer<QWidget> m_window;
+    bool m_enabled = false;
+    bool m_adjusting = false;
 };
 
 } // namespace zelvio::platform

@@ -26,11 +26,11 @@ public:
 // For tests of the login window.
 class MemoryLoginNameStore : public LoginNameStore {
 public:
-    QString lastLoginName() const override { return name_; }
-    void setLastLoginName(const QString &name) override { name_ = name; }
+    QString lastLoginName() const override { return m_name; }
+    void setLastLoginName(const QString &name) override { m_name = name; }
 
 private:
-    QString name_;
+    QString m_name;
 };
 
 } // namespace zelvio::platform

@@ -25,8 +25,8 @@ QByteArray encodeForm(const FormFields &fields)
 }
 
 QtHttpClient::QtHttpClient(QByteArray userAgent)
-    : userAgent_(std::move(userAgent))
-    , manager_(std::make_unique<QNetworkAccessManager>())
+    : m_userAgent(std::move(userAgent))
+    , m_manager(std::make_unique<QNetworkAccessManager>())
 {
 }
 
@@ -35,7 +35,7 @@ QtHttpClient::~QtHttpClient() = default;
 QNetworkRequest QtHttpClient::request(const QUrl &url, const HttpHeaders &headers) const
 {
     QNetworkRequest req(url);
-    req.setHeader(QNetworkRequest::UserAgentHeader, userAgent_);
+    req.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
     for (const auto &[name, value] : headers)
         req.setRawHeader(name, value);
     return req;
@@ -91,7 +91,7 @@ HttpResponse QtHttpClient::wait(Send send, int timeoutMs)
 
 HttpResponse QtHttpClient::get(const QUrl &url, const HttpHeaders &headers, int timeoutMs)
 {
-    return wait([&] { return manager_->get(request(url, headers)); }, timeoutMs);
+    return wait([&] { return m_manager->get(request(url, headers)); }, timeoutMs);
 }
 
 HttpResponse QtHttpClient::postForm(const QUrl &url, const FormFields &fields, const HttpHeaders &headers,
@@ -100,7 +100,7 @@ HttpResponse QtHttpClient::postForm(const QUrl &url, const FormFields &fields, c
     QNetworkRequest req = request(url, headers);
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     const QByteArray body = encodeForm(fields);
-    return wait([&] { return manager_->post(req, body); }, timeoutMs);
+    return wait([&] { return m_manager->post(req, body); }, timeoutMs);
 }
 
 } // namespace zelvio::platform

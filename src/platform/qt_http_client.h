@@ -26,8 +26,8 @@ private:
     template <typename Send>
     HttpResponse wait(Send send, int timeoutMs);
 
-    QByteArray userAgent_;
-    std::unique_ptr<QNetworkAccessManager> manager_;
+    QByteArray m_userAgent;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 
 } // namespace zelvio::platform

@@ -10,14 +10,14 @@
 namespace zelvio::platform {
 
 QtProgramRunner::QtProgramRunner(Prompter *prompter)
-    : prompter_(prompter)
+    : m_prompter(prompter)
 {
 }
 
 void QtProgramRunner::report(const QString &text)
 {
-    if (prompter_)
-        prompter_->errorMessage(text);
+    if (m_prompter)
+        m_prompter->errorMessage(text);
 }
 
 ProgramResult QtProgramRunner::runAndWait(const QString &program, const QStringList &arguments,

@@ -31,7 +31,7 @@ public:
 private:
     void report(const QString &text);
 
-    Prompter *prompter_;
+    Prompter *m_prompter;
 };
 
 } // namespace zelvio::platform

@@ -9,7 +9,7 @@
 namespace zelvio::platform {
 
 QtSoundPlayer::QtSoundPlayer()
-    : effect_(std::make_unique<QSoundEffect>())
+    : m_effect(std::make_unique<QSoundEffect>())
 {
 }
 
@@ -24,7 +24,7 @@ QUrl QtSoundPlayer::builtInSource(const QString &name)
 
 QUrl QtSoundPlayer::currentSource() const
 {
-    return effect_->source();
+    return m_effect->source();
 }
 
 void QtSoundPlayer::playFile(const QString &path)
@@ -49,10 +49,10 @@ void QtSoundPlayer::beep()
 
 void QtSoundPlayer::play(const QUrl &source)
 {
-    effect_->stop();
-    if (effect_->source() != source)
-        effect_->setSource(source); // loads asynchronously; play() waits for the load
-    effect_->play();
+    m_effect->stop();
+    if (m_effect->source() != source)
+        m_effect->setSource(source); // loads asynchronously; play() waits for the load
+    m_effect->play();
 }
 
 } // namespace zelvio::platform

@@ -27,7 +27,7 @@ public:
 private:
     void play(const QUrl &source);
 
-    std::unique_ptr<QSoundEffect> effect_;
+    std::unique_ptr<QSoundEffect> m_effect;
 };
 
 } // namespace zelvio::platform

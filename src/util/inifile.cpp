@@ -16,21 +16,73 @@ namespace {
 
 constexpr const char *iniEncoding = "windows-1254";
 
+// How a file's text is stored. Files the program writes are Windows-1254; a text editor may save
+// them as UTF-8 or UTF-16 with a byte-order mark, and a rewrite keeps the file as the editor left it.
+enum class Encoding { Windows1254, Utf8Bom, Utf16LE, Utf16BE };
+
+struct IniText {
+    QStringList lines;
+    Encoding encoding = Encoding::Windows1254;
+};
+
+Encoding encodingOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Encoding::Utf8Bom;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Encoding::Utf16BE;
+    return Encoding::Windows1254;
+}
+
+QString decodeText(const QByteArray &bytes, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        return QString::fromUtf8(bytes.mid(3));
+    case Encoding::Utf16LE:
+        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+    case Encoding::Utf16BE:
+        return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+    case Encoding::Windows1254:
+        break;
+    }
+    return QStringDecoder(iniEncoding)(bytes);
+}
+
+QByteArray encodeText(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf16LE:
+        return QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(text);
+    case Encoding::Utf16BE:
+        return QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE)(text);
+    case Encoding::Windows1254:
+        break;
+    }
+    return QStringEncoder(iniEncoding)(text);
+}
+
 // Reads the file as lines; a missing or unreadable file is simply empty, as ini readers have always
 // treated it. Bare LF line ends (a file edited by hand elsewhere) are accepted too.
-QStringList readLines(const QString &file)
+IniText readText(const QString &file)
 {
+    IniText result;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringDecoder decode(iniEncoding);
-    QString text = decode(f.readAll());
+        return result;
+    const QByteArray bytes = f.readAll();
+    result.encoding = encodingOf(bytes);
+    QString text = decodeText(bytes, result.encoding);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the line end of the last line, not an extra empty line
-    return lines;
+    result.lines = text.split(QLatin1Char('\n'));
+    if (!result.lines.isEmpty() && result.lines.last().isEmpty())
+        result.lines.removeLast(); // the line end of the last line, not an extra empty line
+    return result;
 }
 
 // The section name of a "[Name]" line, or nothing for any other line.
@@ -102,15 +154,14 @@ QString singleLine(QString text)
     return text;
 }
 
-void writeLines(const QString &file, const QStringList &lines)
+void writeLines(const QString &file, const QStringList &lines, Encoding encoding)
 {
     QString text;
     for (const QString &line : lines) {
         text += line;
         text += QLatin1String("\r\n");
     }
-    QStringEncoder encode(iniEncoding);
-    const QByteArray bytes = encode(text);
+    const QByteArray bytes = encodeText(text, encoding);
 
     // Written to a temporary file and renamed, so a full disk or a crash never leaves the settings
     // half written.
@@ -125,7 +176,7 @@ QString load_inifile(const QString &file, const QString &section, const QString 
                      const QString &defaultValue)
 {
     QString result = defaultValue;
-    const QStringList lines = readLines(file);
+    const QStringList lines = readText(file).lines;
     if (const auto body = findSection(lines, section)) {
         if (const auto at = findKey(lines, body->first, body->second, key))
             result = keyValue(lines[*at])->second;
@@ -140,7 +191,8 @@ QString load_inifile(const QString &file, const QString &section, const QString 
 
 void save_inifile(const QString &file, const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = readLines(file);
+    IniText ini = readText(file);
+    QStringList &lines = ini.lines;
     const QString entry = singleLine(key.trimmed()) + QLatin1Char('=') + singleLine(value);
 
     if (const auto body = findSection(lines, section)) {
@@ -158,7 +210,7 @@ void save_inifile(const QString &file, const QString &section, const QString &ke
         lines.append(QLatin1Char('[') + singleLine(section.trimmed()) + QLatin1Char(']'));
         lines.append(entry);
     }
-    writeLines(file, lines);
+    writeLines(file, lines, ini.encoding);
 }
 
 } // namespace zelvio::util

@@ -6,7 +6,8 @@ namespace zelvio::util {
 
 // Small Windows-style ini files beside the executable ("Parametreler.ini", "split.ini", layouts …).
 // `file` is the full path of the file. The text is Windows-1254 with CR LF line ends, as the files
-// have always been; section and key names match case-insensitively.
+// have always been; a file that a text editor saved as UTF-8 or UTF-16 with a byte-order mark is read
+// as such and stays so when a value is written. Section and key names match case-insensitively.
 
 // The value of `key` in `section`, or "-1" when the file, the section or the key is missing or the
 // value is empty: every caller treats "-1" as "not set".

@@ -4,12 +4,14 @@
 #include "app/shell.h"
 #include "app/window_registry.h"
 #include "datastore/dm.h"
+#include "platform/single_instance.h"
 #include "db_test.h"
 #include "program_folder.h"
 #include "util/inifile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
@@ -229,7 +231,10 @@ TEST(SingleInstance, ASecondProgramEndsAtOnce)
     first.start(QStringLiteral(ZELVIO_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted());
     // The first one holds the lock once its file exists; it then waits at its error box.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QDir(runtime.path()).filePath(QStringLiteral("Zelvio.lock"))); }, 20000));
+    const QString lock = QDir(runtime.path())
+                             .filePath(platform::SingleInstanceGuard::lockFileName(
+                                 QFileInfo(QStringLiteral(ZELVIO_PROGRAM)).absolutePath()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lock); }, 20000));
     ASSERT_EQ(first.state(), QProcess::Running);
 
     QProcess second;

@@ -61,19 +61,21 @@ TEST_F(DbTest, ServerErrorIsShownOnceAndLoggedAndTheSessionGoesOn)
 
 TEST_F(DbTest, FatalErrorsUseTheTimedBoxAndEndTheProgram)
 {
-    EXPECT_THROW(dm->MyConError(2013, QStringLiteral("Lost connection to server during query")), SilentAbort);
+    // Only a server that cannot be reached at all still ends the program; a lost session reconnects.
+    EXPECT_THROW(dm->MyConError(2003, QStringLiteral("Can't connect to server")), SilentAbort);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].kind, zelvio::test::ScriptedPrompter::Shown::Timed);
     EXPECT_EQ(prompter.shown[0].milliseconds, 30000);
     EXPECT_EQ(exitCalls, 1);
 
-    // A closed session counts as a lost server.
+    EXPECT_THROW(dm->MyConError(2013, QStringLiteral("Lost connection to server during query")), SilentAbort);
+    EXPECT_EQ(prompter.shown.back().kind, zelvio::test::ScriptedPrompter::Shown::Error);
+    EXPECT_EQ(exitCalls, 1);
+
+    // A session closed by the program itself is not reopened behind its back.
     dm->MyCon.close();
     EXPECT_THROW(dm->MyCon.exec(QStringLiteral("select 1")), SilentAbort);
-    EXPECT_EQ(exitCalls, 2);
-    ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[1].kind, zelvio::test::ScriptedPrompter::Shown::Timed);
-    EXPECT_TRUE(prompter.last().contains(QStringLiteral("(2006)")));
+    EXPECT_EQ(exitCalls, 1);
 }
 
 TEST_F(DbTest, PermissionQueryGivesEveryNodeWithTheUsersStates)

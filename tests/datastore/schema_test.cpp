@@ -157,5 +157,6 @@ TEST_F(DbTest, TextOutsideTheTurkishCharacterSetIsRefusedNotDamaged)
     EXPECT_THROW(addProduct(QStringLiteral("E1"), QStringLiteral("Fiyat 5 € ☕")), SilentAbort);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from urunler")).toInt(), 0);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.last().contains(QStringLiteral("Incorrect string value"))) << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().startsWith(QStringLiteral("'URUN_TANIM' alanına girilen metinde veri tabanının saklayamadığı")))
+        << prompter.last().toStdString();
 }

@@ -130,6 +130,36 @@ TEST_F(IniFileTest, LfOnlyFileIsReadAndRewrittenWithCrLf)
     EXPECT_EQ(readRaw(), QByteArray("[S]\r\nk=2\r\n"));
 }
 
+// A text editor's "save as UTF-8/Unicode" puts a byte-order mark before the first section; the
+// section must still be found, Turkish letters read right, and a rewrite keep the editor's encoding.
+struct MarkedCase {
+    const char *name;
+    QByteArray mark;
+    QStringEncoder::Encoding encoding;
+};
+
+class MarkedIniFile : public IniFileTest, public ::testing::WithParamInterface<MarkedCase> {};
+
+TEST_P(MarkedIniFile, FirstSectionIsReadAndTheEncodingIsKept)
+{
+    const MarkedCase &c = GetParam();
+    QStringEncoder encode(c.encoding);
+    writeRaw(c.mark + QByteArray(encode(QStringLiteral("[Baglanti]\r\nMod=1\r\nFirma=Işık Gıda\r\n"))));
+
+    EXPECT_EQ(load_inifile(path(), "Baglanti", "Mod"), "1");
+    EXPECT_EQ(load_inifile(path(), "Baglanti", "Firma"), QStringLiteral("Işık Gıda"));
+
+    save_inifile(path(), "Baglanti", "Sunucu", QStringLiteral("Çarşı"));
+    QStringEncoder again(c.encoding);
+    EXPECT_EQ(readRaw(), c.mark + QByteArray(again(QStringLiteral("[Baglanti]\r\nMod=1\r\nFirma=Işık Gıda\r\nSunucu=Çarşı\r\n"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, MarkedIniFile,
+                         ::testing::Values(MarkedCase{"Utf8", "\xEF\xBB\xBF", QStringEncoder::Utf8},
+                                           MarkedCase{"Utf16LE", "\xFF\xFE", QStringEncoder::Utf16LE},
+                                           MarkedCase{"Utf16BE", "\xFE\xFF", QStringEncoder::Utf16BE}),
+                         [](const ::testing::TestParamInfo<MarkedCase> &i) { return std::string(i.param.name); });
+
 TEST_F(IniFileTest, UnwritableFileThrows)
 {
     const QString inMissingFolder = dir.filePath(QStringLiteral("yok/klasor/a.ini"));

@@ -1,0 +1,272 @@
+#include "datastore/backup_file.h"
+
+#include <QIODevice>
+
+namespace zelvio::datastore {
+
+namespace {
+
+const QByteArray kMagic = QByteArrayLiteral("ZELVIO-YEDEK");
+const QByteArray kVersion = QByteArrayLiteral("1");
+constexpr qsizetype kFlushBytes = 1 << 20;
+
+QByteArray escaped(const char *data, unsigned long length)
+{
+    QByteArray out;
+    out.reserve(qsizetype(length) + 8);
+    for (unsigned long i = 0; i < length; ++i) {
+        const char c = data[i];
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray escaped(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return escaped(utf8.constData(), (unsigned long)utf8.size());
+}
+
+// The inverse of escaped(); false for a malformed escape.
+bool unescaped(const QByteArray &field, QByteArray *out)
+{
+    out->clear();
+    out->reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c != '\\') {
+            *out += c;
+            continue;
+        }
+        if (++i >= field.size())
+            return false;
+        switch (field[i]) {
+        case '\\':
+            *out += '\\';
+            break;
+        case 't':
+            *out += '\t';
+            break;
+        case 'n':
+            *out += '\n';
+            break;
+        case 'r':
+            *out += '\r';
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant fieldValue(const QByteArray &field, bool *ok)
+{
+    *ok = true;
+    if (field == "\\N")
+        return QVariant();
+    if (field.startsWith("\\x")) {
+        const QByteArray hex = field.mid(2);
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        *ok = bytes.toHex() == hex.toLower();
+        return bytes;
+    }
+    QByteArray bytes;
+    *ok = unescaped(field, &bytes);
+    return QString::fromUtf8(bytes);
+}
+
+QString text(const QByteArray &field)
+{
+    QByteArray bytes;
+    unescaped(field, &bytes);
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+BackupWriter::BackupWriter(QIODevice &out) : m_out(out) {}
+
+void BackupWriter::line(const QByteArray &text)
+{
+    m_hash.addData(text);
+    m_hash.addData(QByteArrayView("\n"));
+    m_buffer += text;
+    m_buffer += '\n';
+    if (m_buffer.size() >= kFlushBytes)
+        flush();
+}
+
+bool BackupWriter::flush()
+{
+    if (!m_buffer.isEmpty() && m_out.write(m_buffer) != m_buffer.size())
+        m_failed = true;
+    m_buffer.clear();
+    return !m_failed;
+}
+
+void BackupWriter::header(const QString &database, const QDateTime &when)
+{
+    line(kMagic + '\t' + kVersion);
+    line("veritabani\t" + escaped(database));
+    line("tarih\t" + when.toString(Qt::ISODate).toUtf8());
+}
+
+void BackupWriter::table(const QString &name, const QStringList &columns)
+{
+    QByteArray l = "tablo\t" + escaped(name);
+    for (const QString &c : columns)
+        l += '\t' + escaped(c);
+    line(l);
+}
+
+void BackupWriter::row(const char *const *values, const unsigned long *lengths, const std::vector<bool> &binary)
+{
+    QByteArray l("s");
+    for (size_t i = 0; i < binary.size(); ++i) {
+        l += '\t';
+        if (!values[i])
+            l += "\\N";
+        else if (binary[i])
+            l += "\\x" + QByteArray::fromRawData(values[i], qsizetype(lengths[i])).toHex();
+        else
+            l += escaped(values[i], lengths[i]);
+    }
+    line(l);
+    ++m_rows;
+}
+
+void BackupWriter::trigger(const BackupTrigger &t)
+{
+    line("tetik\t" + escaped(t.name) + '\t' + escaped(t.timing) + '\t' + escaped(t.event) + '\t' + escaped(t.table)
+         + '\t' + escaped(t.body));
+}
+
+bool BackupWriter::finish()
+{
+    const QByteArray digest = m_hash.result().toHex();
+    m_buffer += "son\t" + QByteArray::number(m_rows) + '\t' + digest + '\n';
+    return flush();
+}
+
+BackupReader::BackupReader(QIODevice &in) : m_in(in) {}
+
+bool BackupReader::rewind() { return m_in.seek(0); }
+
+bool BackupReader::verify(BackupContents *contents, QString *why)
+{
+    auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (!rewind())
+        return refuse(QStringLiteral("Yedek dosyası okunamadı."));
+    *contents = BackupContents();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool first = true, ended = false;
+    qint64 rows = 0;
+    BackupTable *current = nullptr;
+    while (!m_in.atEnd()) {
+        QByteArray l = m_in.readLine();
+        if (!l.endsWith('\n'))
+            return refuse(QStringLiteral("Yedek dosyası eksik: son satırı yarım kalmış."));
+        l.chop(1);
+        if (ended)
+            return refuse(QStringLiteral("Yedek dosyasının sonunda fazladan satır var."));
+        const QList<QByteArray> f = l.split('\t');
+        if (first) {
+            if (f.size() != 2 || f[0] != kMagic)
+                return refuse(QStringLiteral("Bu dosya bir Zelvio yedeği değil."));
+            if (f[1] != kVersion)
+                return refuse(QStringLiteral("Yedek dosyası bu sürümün tanımadığı bir biçimde (%1).").arg(QString::fromUtf8(f[1])));
+            first = false;
+        } else if (f[0] == "son") {
+            if (f.size() != 3 || f[1].toLongLong() != rows || f[2] != hash.result().toHex())
+                return refuse(QStringLiteral("Yedek dosyası bozuk: içeriği yazıldığı gibi değil."));
+            ended = true;
+            continue;
+        } else if (f[0] == "veritabani" && f.size() == 2) {
+            contents->database = text(f[1]);
+        } else if (f[0] == "tarih" && f.size() == 2) {
+            contents->taken = QDateTime::fromString(QString::fromLatin1(f[1]), Qt::ISODate);
+        } else if (f[0] == "tablo" && f.size() >= 3) {
+            BackupTable t;
+            t.name = text(f[1]);
+            for (qsizetype i = 2; i < f.size(); ++i)
+                t.columns << text(f[i]);
+            contents->tables.push_back(t);
+            current = &contents->tables.back();
+        } else if (f[0] == "s") {
+            if (!current || f.size() - 1 != current->columns.size())
+                return refuse(QStringLiteral("Yedek dosyası bozuk: bir satırın alanları tablosuna uymuyor."));
+            for (qsizetype i = 1; i < f.size(); ++i) {
+                bool ok = true;
+                fieldValue(f[i], &ok);
+                if (!ok)
+                    return refuse(QStringLiteral("Yedek dosyası bozuk: okunamayan bir değer var."));
+            }
+            ++current->rows;
+            ++rows;
+        } else if (f[0] == "tetik" && f.size() == 6) {
+            contents->triggers.push_back({text(f[1]), text(f[2]), text(f[3]), text(f[4]), text(f[5])});
+        } else {
+            return refuse(QStringLiteral("Yedek dosyası bozuk: tanınmayan satır."));
+        }
+        hash.addData(l);
+        hash.addData(QByteArrayView("\n"));
+    }
+    if (first)
+        return refuse(QStringLiteral("Yedek dosyası boş."));
+    if (!ended)
+        return refuse(QStringLiteral("Yedek dosyası eksik: yedekleme tamamlanmadan kesilmiş."));
+    contents->rows = rows;
+    return true;
+}
+
+BackupReader::Record BackupReader::next(QString *table, QStringList *columns, std::vector<QVariant> *values)
+{
+    while (!m_in.atEnd()) {
+        QByteArray l = m_in.readLine();
+        l.chop(1);
+        const QList<QByteArray> f = l.split('\t');
+        if (f[0] == "s") {
+            values->clear();
+            values->reserve(size_t(f.size() - 1));
+            for (qsizetype i = 1; i < f.size(); ++i) {
+                bool ok = true;
+                values->push_back(fieldValue(f[i], &ok));
+                if (!ok)
+                    return Record::Other; // verify() accepted the line; cannot happen with an intact file
+            }
+            return Record::Row;
+        }
+        if (f[0] == "tablo") {
+            *table = text(f[1]);
+            columns->clear();
+            for (qsizetype i = 2; i < f.size(); ++i)
+                *columns << text(f[i]);
+            return Record::Table;
+        }
+        if (f[0] == "son")
+            return Record::End;
+    }
+    return Record::End;
+}
+
+} // namespace zelvio::datastore

@@ -1,0 +1,242 @@
+// "Yedekle" and "Yedekten Dön": a consistent copy of every table and trigger, restored into a new
+// database without touching the live one.
+#include "db_test.h"
+#include "datastore/backup_commands.h"
+#include "datastore/database_placement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace zelvio::datastore;
+using zelvio::test::DbTest;
+
+namespace {
+
+const QDateTime kTaken(QDate(2024, 5, 1), QTime(21, 30, 0));
+
+class Backup : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ASSERT_TRUE(m_program.isValid());
+    }
+    void TearDown() override
+    {
+        for (const QString &name : m_restored)
+            db().exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quotedName(name));
+        DbTest::TearDown();
+    }
+
+    // Products with texts that need care in a text file (tabs, line breaks, backslashes, Turkish
+    // letters, NULLs), exact decimals, and `movements` sales spread over them.
+    void fillShop(int movements)
+    {
+        db().exec(QStringLiteral("insert into urunler (URUN_BARKOD, BARKOD_TIP, URUN_TANIM, URUN_MIKTAR, URUN_SATISFIYAT, "
+                                 "URUN_ALISFIYAT, URUN_OZELLIK, SYS_ETARIH) "
+                                 "select concat('869', lpad(seq, 10, '0')), 'EAN-13', concat('Ürün ', seq, ' çğıöşü'), "
+                                 "seq * 1.5, 1234567890.1234 - seq / 10000, seq / 7, "
+                                 "if(seq % 3 = 0, NULL, concat('a\\tb\\nc\\\\d\\r', seq)), '2024-02-29 23:59:58' "
+                                 "from seq_1_to_1000"));
+        db().exec(QStringLiteral("set @disable_trigger = 1"));
+        db().exec(QStringLiteral("insert into islem (ISLEM_TARIH, ISLEM_SAAT, ISLEM_TURU, ISLEM_ODEME_TURU, ISLEM_URUNREF, "
+                                 "ISLEM_BARKOD, ISLEM_MIKTAR, ISLEM_BIRIMFIYAT, ISLEM_TUTAR, ISLEM_PLASIYER) "
+                                 "select '2024-01-01' + interval seq % 365 day, sec_to_time(seq % 86400), "
+                                 "elt(1 + seq % 4, 'Satış', 'Satış İade', 'Alım', 'Alım İade'), 'Nakit Ödeme', "
+                                 "1 + seq % 1000, concat('869', lpad(1 + seq % 1000, 10, '0')), seq % 7 + 0.125, "
+                                 "12.3456, 12.3456 * (seq % 7 + 0.125), if(seq % 5 = 0, NULL, 'Ayşe') "
+                                 "from seq_1_to_%1")
+                      .arg(movements));
+        db().exec(QStringLiteral("set @disable_trigger = NULL"));
+        db().exec(QStringLiteral("insert into markalar (MARKA_ADI) values ('Işıklı \\\\ Marka')"));
+    }
+
+    // Every table's checksum and row count, so two databases can be compared whole.
+    QStringList fingerprint(const QString &database)
+    {
+        QStringList result;
+        const auto tables = db().query(QStringLiteral("select TABLE_NAME from information_schema.TABLES where TABLE_SCHEMA = :DB "
+                                                      "order by TABLE_NAME"),
+                                       {{QStringLiteral("DB"), database}});
+        for (const auto &t : tables.rows) {
+            const QString q = quotedName(database) + QLatin1Char('.') + quotedName(t[0].toString());
+            result << t[0].toString() + QLatin1Char('=') + db().query(QStringLiteral("CHECKSUM TABLE ") + q).rows[0][1].toString()
+                    + QLatin1Char('/') + db().scalar(QStringLiteral("select count(*) from ") + q).toString();
+        }
+        return result;
+    }
+
+    QStringList triggers(const QString &database)
+    {
+        QStringList names;
+        for (const auto &r : db().query(QStringLiteral("select TRIGGER_NAME from information_schema.TRIGGERS "
+                                                       "where TRIGGER_SCHEMA = :DB order by 1"),
+                                        {{QStringLiteral("DB"), database}})
+                                 .rows)
+            names << r[0].toString();
+        return names;
+    }
+
+    QString backup()
+    {
+        const BackupOutcome o = backupNow(db(), m_program.path(), prompter, kTaken);
+        EXPECT_TRUE(o.ok) << o.message.toStdString();
+        const QStringList files = backupFiles(m_program.path(), databaseName);
+        return files.isEmpty() ? QString() : files.front();
+    }
+
+    QString restoreName(const QString &suffix)
+    {
+        m_restored << databaseName + suffix;
+        return databaseName + suffix;
+    }
+
+    QTemporaryDir m_program;
+    QStringList m_restored;
+};
+
+TEST_F(Backup, HundredThousandMovementsComeBackEqualWithWorkingTriggers)
+{
+    fillShop(100000);
+    const QStringList live = fingerprint(databaseName);
+    std::vector<std::pair<qint64, qint64>> steps;
+    const BackupOutcome o = backupNow(db(), m_program.path(), prompter, kTaken, [&](qint64 done, qint64 total) {
+        steps.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_GE(o.rows, 101000);
+    ASSERT_GT(steps.size(), 10u) << "progress is reported along the way";
+    EXPECT_EQ(steps.back(), std::make_pair(o.rows, o.rows));
+    const QString file = QDir(backupFolder(m_program.path())).filePath(backupFileName(databaseName, kTaken));
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(prompter.last(), QStringLiteral("Yedek alındı: ") + file);
+
+    const QString restored = restoreName(QStringLiteral("_geri"));
+    prompter.answers.push_back(true);
+    ASSERT_TRUE(restoreFromBackup(db(), file, restored, prompter)) << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains(QStringLiteral("Veritabani=") + restored));
+
+    EXPECT_EQ(fingerprint(restored), live);
+    EXPECT_EQ(fingerprint(databaseName), live) << "the live database changed";
+    EXPECT_EQ(triggers(restored), triggers(databaseName));
+    EXPECT_EQ(databaseState(db(), restored), DatabaseState::Complete);
+    EXPECT_EQ(databaseState(db(), temporaryDatabaseName(restored)), DatabaseState::Missing);
+
+    // The restored database is one the program opens, and its stock triggers work.
+    ConnectionSettings s = db().settings();
+    s.database = restored;
+    Connection c;
+    ASSERT_TRUE(c.open(s)) << c.lastOpenError().toStdString();
+    const double before = c.scalar(QStringLiteral("select URUN_MIKTAR from urunler where URUN_ID = 7")).toDouble();
+    c.exec(QStringLiteral("insert into islem (ISLEM_TURU, ISLEM_URUNREF, ISLEM_MIKTAR) values ('Satış', 7, 2)"));
+    EXPECT_DOUBLE_EQ(c.scalar(QStringLiteral("select URUN_MIKTAR from urunler where URUN_ID = 7")).toDouble(), before - 2);
+}
+
+TEST_F(Backup, TheBackupIsOnePictureTakenAtItsStart)
+{
+    fillShop(3000);
+    const int product = addProduct(QStringLiteral("8690000099999"));
+    const qint64 sales = scalar(QStringLiteral("select count(*) from islem")).toLongLong();
+    bool sold = false;
+    // A till records a sale while the backup is being written.
+    const BackupOutcome o = backupNow(db(), m_program.path(), prompter, kTaken, [&](qint64, qint64) {
+        if (!sold) {
+            db().exec(QStringLiteral("insert into islem (ISLEM_TURU, ISLEM_URUNREF, ISLEM_MIKTAR) values ('Satış', :U, 1)"),
+                      {{QStringLiteral("U"), product}});
+            sold = true;
+        }
+        return true;
+    });
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    ASSERT_TRUE(sold);
+
+    BackupContents contents;
+    QString why;
+    ASSERT_TRUE(readBackupContents(backupFiles(m_program.path(), databaseName).front(), &contents, &why)) << why.toStdString();
+    const auto islem = std::find_if(contents.tables.begin(), contents.tables.end(),
+                                    [](const BackupTable &t) { return t.name == QLatin1String("islem"); });
+    ASSERT_NE(islem, contents.tables.end());
+    EXPECT_EQ(islem->rows, sales);
+    EXPECT_EQ(contents.triggers.size(), 3u);
+    EXPECT_EQ(contents.database, databaseName);
+    EXPECT_EQ(contents.taken, kTaken);
+}
+
+TEST_F(Backup, ADamagedOrCutFileIsRefusedAndNothingIsCreated)
+{
+    fillShop(500);
+    const QString file = backup();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+
+    struct Case {
+        const char *name;
+        QByteArray content;
+        const char *reason;
+    } cases[] = {
+        {"cut", whole.left(whole.size() / 2), "eksik"},
+        {"last line gone", whole.left(whole.lastIndexOf("son\t")), "eksik"},
+        {"one byte changed", QByteArray(whole).replace("Ürün 42 ", "Ürün 43 "), "bozuk"},
+        {"not a backup", QByteArray("[Baglanti]\nMod=1\n"), "Zelvio yedeği değil"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString damaged = m_program.filePath(QStringLiteral("bozuk.yedek"));
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.content);
+        out.close();
+        const QString target = restoreName(QStringLiteral("_bozuk"));
+        const BackupOutcome o = restoreBackup(db(), damaged, target);
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.message.contains(QString::fromUtf8(c.reason))) << o.message.toStdString();
+        EXPECT_EQ(databaseState(db(), target), DatabaseState::Missing);
+        EXPECT_EQ(databaseState(db(), temporaryDatabaseName(target)), DatabaseState::Missing);
+    }
+}
+
+TEST_F(Backup, RestoreNeverReplacesAnExistingDatabaseAndAsksFirst)
+{
+    fillShop(100);
+    const QString file = backup();
+    const QStringList live = fingerprint(databaseName);
+
+    const BackupOutcome onLive = restoreBackup(db(), file, databaseName);
+    EXPECT_FALSE(onLive.ok);
+    EXPECT_TRUE(onLive.message.contains(QStringLiteral("zaten var"))) << onLive.message.toStdString();
+    EXPECT_EQ(fingerprint(databaseName), live);
+
+    prompter.answers.push_back(false);
+    const QString declined = restoreName(QStringLiteral("_hayir"));
+    EXPECT_FALSE(restoreFromBackup(db(), file, declined, prompter));
+    EXPECT_EQ(databaseState(db(), declined), DatabaseState::Missing);
+
+    const QString suggested = suggestedRestoreName(db(), file);
+    EXPECT_EQ(suggested, databaseName + QStringLiteral("_yedek_20240501"));
+}
+
+TEST_F(Backup, OnlyTheNewestThirtyBackupsOfTheDatabaseAreKept)
+{
+    const QString folder = backupFolder(m_program.path());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int day = 1; day <= 31; ++day) {
+        QFile f(QDir(folder).filePath(backupFileName(databaseName, QDateTime(QDate(2024, 3, day), QTime(22, 0)))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile other(QDir(folder).filePath(QStringLiteral("baska-dosya.txt")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    backup(); // 2024-05-01
+    const QStringList kept = backupFiles(m_program.path(), databaseName);
+    ASSERT_EQ(kept.size(), kBackupsKept);
+    EXPECT_TRUE(kept.front().endsWith(backupFileName(databaseName, kTaken)));
+    EXPECT_TRUE(kept.back().endsWith(backupFileName(databaseName, QDateTime(QDate(2024, 3, 3), QTime(22, 0)))));
+    EXPECT_TRUE(other.exists());
+}
+
+} // namespace
