@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace zelvio::reportengine {
 
@@ -15,6 +16,13 @@ QPageSize pageSizeOf(const PreparedPage &page)
 {
     return QPageSize(QSizeF(page.width / kUnitsPerMm, page.height / kUnitsPerMm), QPageSize::Millimeter, QString(),
                      QPageSize::ExactMatch);
+}
+
+QString printerLabel(const QPrinter &printer)
+{
+    if (!printer.outputFileName().isEmpty())
+        return printer.outputFileName();
+    return printer.printerName().isEmpty() ? QStringLiteral("(varsayılan yazıcı)") : printer.printerName();
 }
 
 } // namespace
@@ -69,6 +77,15 @@ PrintOutcome printReport(const PreparedReport &report, const PrintOptions &optio
     } else if (!options.printerName.isEmpty()) {
         printer.setPrinterName(options.printerName);
     }
+    if (options.outputFile.isEmpty()) {
+        // QPrinter quietly falls back to another printer for a name it does not know; a receipt or a
+        // label must not come out somewhere else, nor vanish.
+        const QPrinterInfo info = options.printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                                : QPrinterInfo::printerInfo(options.printerName);
+        if (info.isNull() && !(options.showDialog && dialog))
+            return fail(QStringLiteral("Yazıcı bulunamadı: %1")
+                            .arg(options.printerName.isEmpty() ? QStringLiteral("(varsayılan yazıcı)") : options.printerName));
+    }
     printer.setDocName(report.title.isEmpty() ? QStringLiteral("Zelvio") : report.title);
     printer.setFullPage(true);
     printer.setPageSize(pageSizeOf(report.pages.front()));
@@ -77,11 +94,6 @@ PrintOutcome printReport(const PreparedReport &report, const PrintOptions &optio
     printer.setFromTo(0, 0);
     if (options.showDialog && dialog && !dialog(printer))
         return PrintOutcome::Cancelled;
-    const bool wantedPrinter = options.outputFile.isEmpty() && printer.outputFormat() == QPrinter::NativeFormat;
-    if (wantedPrinter && (!printer.isValid() || (!options.printerName.isEmpty() && !options.showDialog &&
-                                                  printer.printerName() != options.printerName)))
-        return fail(QStringLiteral("Yazıcı bulunamadı: %1")
-                        .arg(options.printerName.isEmpty() ? QStringLiteral("(varsayılan yazıcı)") : options.printerName));
 
     int copies = qMax(1, printer.copyCount());
     if (printer.supportsMultipleCopies())
@@ -93,8 +105,7 @@ PrintOutcome printReport(const PreparedReport &report, const PrintOptions &optio
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return fail(QStringLiteral("Yazıcıya gönderilemedi: %1").arg(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                                                                    : printer.printerName()));
+        return fail(QStringLiteral("Yazıcıya gönderilemedi: %1").arg(printerLabel(printer)));
     const PagePainter pages(report);
     const double scale = PagePainter::scaleFor(printer.resolution());
     bool firstPage = true;
@@ -107,7 +118,7 @@ PrintOutcome printReport(const PreparedReport &report, const PrintOptions &optio
                     printer.setPageSize(pageSizeOf(p));
                 if (!printer.newPage()) {
                     painter.end();
-                    return fail(QStringLiteral("Yazıcıya gönderilemedi: %1").arg(printer.printerName()));
+                    return fail(QStringLiteral("Yazıcıya gönderilemedi: %1").arg(printerLabel(printer)));
                 }
             }
             pages.paint(painter, i, scale);
@@ -116,7 +127,7 @@ PrintOutcome printReport(const PreparedReport &report, const PrintOptions &optio
         }
     }
     if (!painter.end())
-        return fail(QStringLiteral("Yazıcıya gönderilemedi: %1").arg(printer.printerName()));
+        return fail(QStringLiteral("Yazıcıya gönderilemedi: %1").arg(printerLabel(printer)));
     return PrintOutcome::Printed;
 }
 
