@@ -73,17 +73,6 @@ void ChartSeries::feed(const EvalContext &context)
 
 namespace {
 
-struct BuiltinName {
-    const char *name;
-    Builtin builtin;
-};
-
-constexpr BuiltinName kBuiltins[] = {
-    {"Page", Builtin::Page},   {"Page#", Builtin::Page}, {"TotalPages", Builtin::TotalPages}, {"TotalPages#", Builtin::TotalPages},
-    {"Line", Builtin::Line},   {"Line#", Builtin::Line}, {"Date", Builtin::Date},             {"Time", Builtin::Time},
-    {"Now", Builtin::Now},
-};
-
 int indexOfName(const std::vector<QString> &names, const QString &name)
 {
     for (size_t i = 0; i < names.size(); ++i) {
@@ -234,12 +223,10 @@ private:
             case ExprNode::Name: {
                 n.index = indexOfName(m_out.variableNames, n.name);
                 if (n.index < 0) {
-                    const BuiltinName *b = std::find_if(std::begin(kBuiltins), std::end(kBuiltins), [&](const BuiltinName &x) {
-                        return n.name.compare(QLatin1String(x.name), Qt::CaseInsensitive) == 0;
-                    });
-                    if (b == std::end(kBuiltins))
+                    const auto b = builtinByName(n.name);
+                    if (!b)
                         return QStringLiteral("bilinmeyen değişken: %1").arg(n.name);
-                    n.builtin = b->builtin;
+                    n.builtin = *b;
                 }
                 break;
             }

@@ -35,6 +35,17 @@ constexpr AggregateInfo kAggregates[] = {
     {"MIN", AggregateFunction::Min}, {"MAX", AggregateFunction::Max},
 };
 
+struct BuiltinName {
+    const char *name;
+    Builtin builtin;
+};
+
+constexpr BuiltinName kBuiltins[] = {
+    {"Page", Builtin::Page}, {"Page#", Builtin::Page}, {"TotalPages", Builtin::TotalPages}, {"TotalPages#", Builtin::TotalPages},
+    {"Line", Builtin::Line}, {"Line#", Builtin::Line}, {"Date", Builtin::Date},             {"Time", Builtin::Time},
+    {"Now", Builtin::Now},
+};
+
 struct Token {
     enum Kind { End, Number, String, QuotedName, Ident, Op };
     Kind kind = End;
@@ -390,6 +401,15 @@ private:
     QString m_error;
     bool m_inAggregate = false;
 };
+
+std::optional<Builtin> builtinByName(const QString &name)
+{
+    for (const BuiltinName &b : kBuiltins) {
+        if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
+            return b.builtin;
+    }
+    return std::nullopt;
+}
 
 std::shared_ptr<Expression> Expression::parse(const QString &text, QString *error)
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zelvio::reportengine {
@@ -22,6 +23,8 @@ namespace zelvio::reportengine {
 // Names of variables, functions and data sources ignore letter case.
 
 enum class Builtin { Page, TotalPages, Line, Date, Time, Now };
+// "Page", "TotalPages", "Line" (also with "#"), "Date", "Time", "Now"; letter case ignored.
+std::optional<Builtin> builtinByName(const QString &name);
 enum class AggregateFunction { Sum, Count, Avg, Min, Max };
 
 class EvalContext {
