@@ -275,6 +275,18 @@ TEST(Layout, TemplateFaultsStopThePreparationWithTheObjectNamed)
     }
 }
 
+TEST(Layout, EmptyDataStillGivesOnePageWithHeaderSummaryAndFooter)
+{
+    Report report;
+    ASSERT_TRUE(report.loadFromXml(kListTemplate, QStringLiteral("liste.fr3")));
+    report.bind(QStringLiteral("fr1"), productTable({}));
+    ASSERT_TRUE(report.prepare()) << report.lastError().toStdString();
+    ASSERT_EQ(report.prepared()->pageCount(), 1);
+    EXPECT_EQ(test::pageTexts(*report.prepared()),
+              (QStringList{QStringLiteral("Ürün Listesi"), QStringLiteral("Genel toplam: 0,00"), QStringLiteral("0 satır"),
+                           QStringLiteral("Sayfa 1 / 1")}));
+}
+
 TEST(Layout, DataBandWithoutItsSourceIsAnError)
 {
     Report report;
