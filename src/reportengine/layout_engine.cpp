@@ -163,6 +163,9 @@ bool LayoutEngine::step()
         }
     } catch (const EvalError &e) {
         fail(QStringLiteral("Rapor hazırlanamadı: %1: %2").arg(m_object, e.message()));
+    } catch (const std::exception &e) {
+        // Nothing may leave a step: the preview runs steps from Qt's event loop.
+        fail(QStringLiteral("Rapor hazırlanamadı: %1: %2").arg(m_object, QString::fromUtf8(e.what())));
     }
     return !m_done;
 }
