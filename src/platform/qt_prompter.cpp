@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 
@@ -81,6 +82,29 @@ void QtPrompter::timedMessage(const QString &text, int milliseconds)
 {
     // A non-positive time would close nothing; such a box waits for OK like any other.
     run(QMessageBox::Information, timedCaption(), text, QMessageBox::Ok, QMessageBox::Ok, milliseconds);
+}
+
+QString QtPrompter::openFileName(const QString &caption, const QString &filter)
+{
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    const QString path = QFileDialog::getOpenFileName(owner, caption, QString(), filter);
+    if (owner) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return path;
+}
+
+QString QtPrompter::saveFileName(const QString &caption, const QString &filter, const QString &suggestedName)
+{
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    // The box asks before replacing an existing file, so callers may simply write.
+    const QString path = QFileDialog::getSaveFileName(owner, caption, suggestedName, filter);
+    if (owner) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return path;
 }
 
 } // namespace zelvio::platform

@@ -18,6 +18,8 @@ public:
     void normalMessage(const QString &text) override;
     bool question(const QString &text) override;
     void timedMessage(const QString &text, int milliseconds) override;
+    QString openFileName(const QString &caption, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) override;
 };
 
 } // namespace zelvio::platform

@@ -12,7 +12,7 @@ namespace zelvio::test {
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
-        enum Kind { Error, Normal, Question, Timed } kind;
+        enum Kind { Error, Normal, Question, Timed, OpenFile, SaveFile } kind;
         QString text;
         int milliseconds = 0;
     };
@@ -32,6 +32,21 @@ public:
     {
         shown.push_back({Shown::Timed, text, milliseconds});
     }
+    // File boxes are answered from `files` in order (the box's caption is recorded as its text); an
+    // empty queue answers as a user who cancels.
+    QString openFileName(const QString &caption, const QString &filter) override
+    {
+        shown.push_back({Shown::OpenFile, caption});
+        lastFilter = filter;
+        return nextFile();
+    }
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) override
+    {
+        shown.push_back({Shown::SaveFile, caption});
+        lastFilter = filter;
+        lastSuggestedName = suggestedName;
+        return nextFile();
+    }
 
     QStringList texts() const
     {
@@ -45,6 +60,19 @@ public:
 
     std::vector<Shown> shown;
     std::deque<bool> answers;
+    std::deque<QString> files;
+    QString lastFilter;
+    QString lastSuggestedName;
+
+private:
+    QString nextFile()
+    {
+        if (files.empty())
+            return {};
+        QString f = files.front();
+        files.pop_front();
+        return f;
+    }
 };
 
 } // namespace zelvio::test
