@@ -6,7 +6,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-translations-l10n libqt6opengl6-dev
   libmariadbd-dev
-  libzint-dev libxlsxwriter-dev libfreexl-dev
+  libzint-dev libxlsxwriter-dev libfreexl-dev libminizip-dev
   socat zbar-tools poppler-utils
   xvfb xauth
 )
