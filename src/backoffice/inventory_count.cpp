@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -113,72 +114,92 @@ InventoryCount::InventoryCount(datastore::Connection &connection) : m_c(connecti
 
 void InventoryCount::clear() { m_lines.clear(); }
 
+namespace {
+
+const QString productColumns =
+    QStringLiteral("URUN_ID, URUN_BARKOD, URUN_TANIM, URUN_ALISFIYAT, URUN_MIKTAR, URUN_KDV, URUN_BIRIM");
+
+InventoryLine lineFromRow(const datastore::Row &row)
+{
+    InventoryLine line;
+    line.productId = row[0].toInt();
+    line.barcode = row[1].toString();
+    line.name = row[2].toString();
+    line.purchasePrice = util::Money::fromVariant(row[3]).truncated(2);
+    line.stock = util::Quantity::fromVariant(row[4]).truncated(3);
+    line.vatRate = row[5].toInt();
+    line.unit = row[6].toString();
+    return line;
+}
+
+// A loose key under which codes the server may hold equal (letter case, the Turkish i's, blanks at
+// the end) fall together; only used to decide which codes deserve a lookup of their own.
+QString looseKey(const QString &code)
+{
+    QString key = code.toLower();
+    for (QChar &c : key) {
+        if (c == QChar(0x0131) || c == QChar(0x0130))
+            c = QLatin1Char('i');
+    }
+    while (key.endsWith(QLatin1Char(' ')))
+        key.chop(1);
+    return key;
+}
+
+} // namespace
+
 std::vector<CountedBarcode> InventoryCount::load(const std::vector<CountedBarcode> &counts)
 {
     m_lines.clear();
     std::vector<int> productOf(counts.size(), 0);
     QHash<int, InventoryLine> products;
-
-    // Looks up the codes `pending` refers to, chunk by chunk; returns how many found a product.
-    const auto lookup = [&](const std::vector<size_t> &pending) {
-        int found = 0;
-        for (size_t start = 0; start < pending.size(); start += lookupChunk) {
-            const size_t end = std::min(pending.size(), start + lookupChunk);
-            // FIELD tells which of the codes a row matched, compared the way the server compares
-            // the column (its collation), so the answer is the one a lookup of each code would give.
-            QStringList markers;
-            datastore::Params params;
-            for (size_t i = start; i < end; ++i) {
-                const QString name = QStringLiteral("B%1").arg(i - start);
-                markers << QLatin1Char(':') + name;
-                params.set(name, counts[pending[i]].barcode);
-            }
-            const QString list = markers.join(QStringLiteral(", "));
-            const datastore::ResultSet rs = m_c.query(
-                QStringLiteral("select field(URUN_BARKOD, ") + list
-                    + QStringLiteral(") as PDT_SIRA, URUN_ID, URUN_BARKOD, URUN_TANIM, URUN_ALISFIYAT, URUN_MIKTAR, "
-                                     "URUN_KDV, URUN_BIRIM from urunler where URUN_BARKOD in (")
-                    + list + QLatin1Char(')'),
-                params);
-            const int fSira = rs.fieldIndex(QStringLiteral("PDT_SIRA"));
-            const int fId = rs.fieldIndex(QStringLiteral("URUN_ID"));
-            const int fBarkod = rs.fieldIndex(QStringLiteral("URUN_BARKOD"));
-            const int fTanim = rs.fieldIndex(QStringLiteral("URUN_TANIM"));
-            const int fAlis = rs.fieldIndex(QStringLiteral("URUN_ALISFIYAT"));
-            const int fMiktar = rs.fieldIndex(QStringLiteral("URUN_MIKTAR"));
-            const int fKdv = rs.fieldIndex(QStringLiteral("URUN_KDV"));
-            const int fBirim = rs.fieldIndex(QStringLiteral("URUN_BIRIM"));
-            for (const datastore::Row &row : rs.rows) {
-                const int sira = row[size_t(fSira)].toInt();
-                if (sira < 1 || start + size_t(sira) > end)
-                    continue;
-                InventoryLine line;
-                line.productId = row[size_t(fId)].toInt();
-                line.barcode = row[size_t(fBarkod)].toString();
-                line.name = row[size_t(fTanim)].toString();
-                line.purchasePrice = util::Money::fromVariant(row[size_t(fAlis)]).truncated(2);
-                line.stock = util::Quantity::fromVariant(row[size_t(fMiktar)]).truncated(3);
-                line.vatRate = row[size_t(fKdv)].toInt();
-                line.unit = row[size_t(fBirim)].toString();
-                productOf[pending[start + size_t(sira) - 1]] = line.productId;
-                products.insert(line.productId, line);
-                ++found;
-            }
-        }
-        return found;
-    };
-    std::vector<size_t> pending(counts.size());
+    QHash<QString, size_t> indexOf;
     for (size_t i = 0; i < counts.size(); ++i)
-        pending[i] = i;
-    // FIELD names only the first of two codes that the server holds equal (letter case): the codes
-    // left over are asked again until a round finds nothing more.
-    while (!pending.empty() && lookup(pending) > 0) {
-        std::vector<size_t> left;
-        for (size_t i : pending) {
-            if (productOf[i] == 0)
-                left.push_back(i);
+        indexOf.insert(counts[i].barcode, i);
+
+    // The codes a few hundred at a time. A product comes back under its barcode as stored, which
+    // is the counted code itself nearly always. The server may also match a code that differs in
+    // letter case or trailing blanks, and then one row answers several codes: a code left without
+    // a product that resembles a returned barcode is asked on its own, so each code gets the
+    // answer a lookup of its own would give.
+    std::vector<size_t> askAlone;
+    for (size_t start = 0; start < counts.size(); start += lookupChunk) {
+        const size_t end = std::min(counts.size(), start + lookupChunk);
+        QStringList markers;
+        datastore::Params params;
+        for (size_t i = start; i < end; ++i) {
+            const QString name = QStringLiteral("B%1").arg(i - start);
+            markers << QLatin1Char(':') + name;
+            params.set(name, counts[i].barcode);
         }
-        pending.swap(left);
+        const datastore::ResultSet rs = m_c.query(QStringLiteral("select ") + productColumns
+                                                      + QStringLiteral(" from urunler where URUN_BARKOD in (")
+                                                      + markers.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                                  params);
+        QSet<QString> returned;
+        for (const datastore::Row &row : rs.rows) {
+            const InventoryLine line = lineFromRow(row);
+            returned.insert(looseKey(line.barcode));
+            const auto it = indexOf.constFind(line.barcode);
+            if (it == indexOf.constEnd() || *it < start || *it >= end)
+                continue;
+            productOf[*it] = line.productId;
+            products.insert(line.productId, line);
+        }
+        for (size_t i = start; i < end; ++i) {
+            if (productOf[i] == 0 && returned.contains(looseKey(counts[i].barcode)))
+                askAlone.push_back(i);
+        }
+    }
+    for (size_t i : askAlone) {
+        const datastore::ResultSet rs =
+            m_c.query(QStringLiteral("select ") + productColumns + QStringLiteral(" from urunler where URUN_BARKOD = :BARKOD"),
+                      {{QStringLiteral("BARKOD"), counts[i].barcode}});
+        if (rs.rows.empty())
+            continue;
+        const InventoryLine line = lineFromRow(rs.rows.front());
+        productOf[i] = line.productId;
+        products.insert(line.productId, line);
     }
 
     std::vector<CountedBarcode> unmatched;

@@ -53,12 +53,18 @@ public:
     // what the connection throws for a server error; in every case nothing of the import is kept.
     int run(int startRow, const Progress &progress = {});
 
-    // The statement that one row runs (fixed field names, every value a parameter).
-    QString statement() const;
+    // The statement that writes `rows` rows at once: fixed field names, every value a parameter
+    // (":R<row>_<n>", n counting the columns of columns()).
+    QString statement(int rows) const;
+    // The columns the statement names, in order: the kind, the defaulted fields, the mapped ones.
+    QStringList columns() const;
 
 private:
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    // The values of one grid row in columns() order, normalised (and written back into the grid);
+    // empty when the row has no barcode.
+    QStringList rowValues(int row);
 
     datastore::Connection &m_c;
     ImportGrid &m_grid;

@@ -2,6 +2,7 @@
 #include "platform/spreadsheet_reader.h"
 
 #include "util/errors.h"
+#include "util/number_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -227,6 +228,52 @@ private:
             row = r - 1;
     }
 
+    // A number cell's value ("1250.5", "1.2E-3", "0.30000000000000004") as the program writes
+    // numbers: general form with at most 15 significant digits and a decimal comma. The plain
+    // texts that writers use for almost every number are rewritten directly; anything else goes
+    // through a double.
+    static QString numberText(const QString &value)
+    {
+        if (value.isEmpty())
+            return value;
+        qsizetype i = value.startsWith(QLatin1Char('-')) ? 1 : 0;
+        const qsizetype intStart = i;
+        while (i < value.size() && value[i].isDigit() && value[i].unicode() < 128)
+            ++i;
+        const qsizetype intEnd = i;
+        qsizetype fracStart = i;
+        qsizetype fracEnd = i;
+        if (i < value.size() && value[i] == QLatin1Char('.')) {
+            fracStart = ++i;
+            while (i < value.size() && value[i].isDigit() && value[i].unicode() < 128)
+                ++i;
+            fracEnd = i;
+        }
+        if (i == value.size() && intEnd > intStart) {
+            qsizetype lead = intStart;
+            while (lead < intEnd - 1 && value[lead] == QLatin1Char('0'))
+                ++lead;
+            while (fracEnd > fracStart && value[fracEnd - 1] == QLatin1Char('0'))
+                --fracEnd;
+            const QStringView whole = QStringView(value).sliced(lead, intEnd - lead);
+            const QStringView fraction = QStringView(value).sliced(fracStart, fracEnd - fracStart);
+            const qsizetype significant = (whole == QLatin1String("0") ? 0 : whole.size()) + fraction.size();
+            // Below 0,0001 the general form switches to an exponent; those go the long way.
+            const bool tiny = whole == QLatin1String("0") && fraction.startsWith(QLatin1String("0000"));
+            if (significant <= 15 && !tiny) {
+                const bool zero = whole == QLatin1String("0") && fraction.isEmpty();
+                QString text = intStart == 1 && !zero ? QStringLiteral("-") : QString();
+                text += whole;
+                if (!fraction.isEmpty())
+                    (text += QLatin1Char(',')) += fraction;
+                return text;
+            }
+        }
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        return ok ? util::generalForm(d) : value;
+    }
+
     QString cellText(const QString &type, const QString &value, const QString &inlineText, bool &isNumber) const
     {
         isNumber = false;
@@ -269,10 +316,11 @@ private:
                 continue;
             qsizetype r = row < 0 ? 0 : row;
             qsizetype c = column + 1;
-            parseReference(xml.attributes().value(QLatin1String("r")), r, c);
+            const QXmlStreamAttributes attributes = xml.attributes();
+            parseReference(attributes.value(QLatin1String("r")), r, c);
             row = r;
             column = c;
-            const QString type = xml.attributes().value(QLatin1String("t")).toString();
+            const QString type = attributes.value(QLatin1String("t")).toString();
             QString value;
             QString inlineText;
             while (!xml.atEnd()) {
@@ -288,16 +336,7 @@ private:
             }
             bool isNumber = false;
             const QString text = cellText(type, value, inlineText, isNumber);
-            if (isNumber && !text.isEmpty()) {
-                bool ok = false;
-                const double d = text.toDouble(&ok);
-                if (ok)
-                    cells.putNumber(row, column, d);
-                else
-                    cells.put(row, column, text);
-            } else {
-                cells.put(row, column, text);
-            }
+            cells.put(row, column, isNumber ? numberText(text) : text);
         }
         checkXml(xml);
         return cells.take();

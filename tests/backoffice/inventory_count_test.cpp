@@ -159,6 +159,11 @@ TEST_F(InventoryCountTest, CodesOfOneProductInOtherLetterCaseAreOneLine)
     ASSERT_EQ(count.lines().size(), 1u);
     EXPECT_EQ(count.lines()[0].productId, id);
     EXPECT_EQ(count.lines()[0].counted, q("5"));
+
+    // Found the way the server finds it, even when only the other spelling was counted.
+    EXPECT_TRUE(load(count, "abc-1;4\n").empty());
+    ASSERT_EQ(count.lines().size(), 1u);
+    EXPECT_EQ(count.lines()[0].barcode, QStringLiteral("ABC-1"));
 }
 
 TEST_F(InventoryCountTest, ManyCodesAreLookedUpInChunksAndEachFindsItsOwnProduct)

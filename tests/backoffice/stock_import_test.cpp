@@ -192,7 +192,7 @@ TEST_F(StockImportTest, RowsFromTheChosenOneOnWithBarcodesAreWrittenAndTheGridSh
     EXPECT_EQ(grid[3][4], QStringLiteral("abc")) << "a row without a barcode is skipped whole";
     EXPECT_EQ(grid[5][3], QStringLiteral("ADET"));
     EXPECT_EQ(grid[5][4], QStringLiteral("0"));
-    ASSERT_EQ(calls.size(), 4u);
+    ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), std::make_pair(4, 4));
 }
 
@@ -206,11 +206,39 @@ TEST_F(StockImportTest, TheSameBarcodeTwiceInOneSheetEndsAsOneProductWithTheLate
     EXPECT_EQ(product(QStringLiteral("8690000000011"))->stock, q("4")) << "the second row finds it existing";
 }
 
+TEST_F(StockImportTest, ALargeSheetGoesInBatchesAndEveryRowArrivesWithItsOwnValues)
+{
+    ImportGrid grid{{B, T, S, M}};
+    for (int i = 1; i <= 1001; ++i)
+        grid.push_back({QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("Ürün %1").arg(i),
+                        QStringLiteral("%1,25").arg(i), QString::number(i % 7)});
+    std::vector<std::pair<int, int>> calls;
+    StockImport import(db(), grid);
+    EXPECT_EQ(import.run(1, [&](int done, int total) { calls.emplace_back(done, total); }), 1001);
+    EXPECT_EQ(productCount(), 1001);
+    int checked = 0;
+    for (const auto &r : db().query(QStringLiteral("select URUN_BARKOD, URUN_TANIM, URUN_SATISFIYAT, URUN_MIKTAR from urunler")).rows) {
+        const int i = r[0].toString().mid(3).toInt();
+        ASSERT_EQ(r[1].toString(), QStringLiteral("Ürün %1").arg(i));
+        ASSERT_EQ(Money::fromVariant(r[2]), Money::fromInt(i) + m("0.25"));
+        ASSERT_EQ(Quantity::fromVariant(r[3]), Quantity::fromInt(i % 7));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 1001);
+    ASSERT_GT(calls.size(), 2u) << "progress is reported while the rows go in";
+    for (size_t i = 1; i < calls.size(); ++i)
+        EXPECT_LT(calls[i - 1].first, calls[i].first);
+    EXPECT_EQ(calls.back(), std::make_pair(1001, 1001));
+}
+
 TEST_F(StockImportTest, AServerErrorRollsBackTheRowsBefore)
 {
-    // A name longer than the column holds is refused by the server (strict mode), after one row
-    // went in already.
-    ImportGrid grid{{B, T}, {"8690000000011", "KISA"}, {"8690000000028", QString(101, QLatin1Char('X'))}};
+    // A name longer than the column holds is refused by the server (strict mode), after a batch
+    // of rows went in already.
+    ImportGrid grid{{B, T}};
+    for (int i = 1; i <= 450; ++i)
+        grid.push_back({QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("Ürün")});
+    grid.back()[1] = QString(101, QLatin1Char('X'));
     StockImport import(db(), grid);
     EXPECT_ANY_THROW(import.run(1));
     EXPECT_EQ(productCount(), 0);
