@@ -9,7 +9,7 @@ PKGS=(
   # The tests of server mode start a MariaDB server of their own: the server programs only, without
   # the system service and its option files (mariadb-install-db needs my_print_defaults).
   mariadb-server-core mariadb-client-core
-  libzint-dev libxlsxwriter-dev libfreexl-dev
+  libzint-dev libxlsxwriter-dev libfreexl-dev libminizip-dev
   socat zbar-tools poppler-utils unzip
   clang libclang-rt-14-dev
   xvfb xauth

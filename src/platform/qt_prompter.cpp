@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 
@@ -104,6 +105,29 @@ std::optional<QString> QtPrompter::inputText(const QString &caption, const QStri
     if (!confirmed)
         return std::nullopt;
     return box.textValue();
+}
+
+QString QtPrompter::openFileName(const QString &caption, const QString &filter)
+{
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    const QString path = QFileDialog::getOpenFileName(owner, caption, QString(), filter);
+    if (owner) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return path;
+}
+
+QString QtPrompter::saveFileName(const QString &caption, const QString &filter, const QString &suggestedName)
+{
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    // The box asks before replacing an existing file, so callers may simply write.
+    const QString path = QFileDialog::getSaveFileName(owner, caption, suggestedName, filter);
+    if (owner) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return path;
 }
 
 } // namespace zelvio::platform

@@ -19,6 +19,8 @@ public:
     bool question(const QString &text) override;
     void timedMessage(const QString &text, int milliseconds) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value) override;
+    QString openFileName(const QString &caption, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) override;
 };
 
 } // namespace zelvio::platform

@@ -34,7 +34,7 @@ void TransactionAwarePrompter::normalMessage(const QString &text)
     m_inner.normalMessage(text);
 }
 
-bool TransactionAwarePrompter::question(const QString &text)
+void TransactionAwarePrompter::beforeAsking(const QString &text)
 {
     if (inTransaction()) {
         if (m_report)
@@ -42,7 +42,32 @@ bool TransactionAwarePrompter::question(const QString &text)
     } else {
         showHeld();
     }
+}
+
+bool TransactionAwarePrompter::question(const QString &text)
+{
+    beforeAsking(text);
     return m_inner.question(text);
+}
+
+std::optional<QString> TransactionAwarePrompter::inputText(const QString &caption, const QString &prompt,
+                                                           const QString &value)
+{
+    beforeAsking(prompt);
+    return m_inner.inputText(caption, prompt, value);
+}
+
+QString TransactionAwarePrompter::openFileName(const QString &caption, const QString &filter)
+{
+    beforeAsking(caption);
+    return m_inner.openFileName(caption, filter);
+}
+
+QString TransactionAwarePrompter::saveFileName(const QString &caption, const QString &filter,
+                                               const QString &suggestedName)
+{
+    beforeAsking(caption);
+    return m_inner.saveFileName(caption, filter, suggestedName);
 }
 
 void TransactionAwarePrompter::timedMessage(const QString &text, int milliseconds)

@@ -33,6 +33,10 @@ public:
     void normalMessage(const QString &text) override;
     bool question(const QString &text) override;
     void timedMessage(const QString &text, int milliseconds) override;
+    // Input and file boxes wait for the user like a question, and are treated alike.
+    std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value) override;
+    QString openFileName(const QString &caption, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) override;
 
     // Shows what was held back, in order, if no transaction is open any more.
     void showHeld();
@@ -47,6 +51,9 @@ private:
     };
 
     bool inTransaction() const { return m_depth && m_depth() > 0; }
+    // What every box that waits for an answer does first: report one asked inside a transaction,
+    // otherwise show what was held back, so the messages come in order.
+    void beforeAsking(const QString &text);
     void hold(bool error, const QString &text);
     // The event loop's turn after the handler: the safety net for code that has no boundary of its own.
     void scheduleShowHeld(int delay);

@@ -31,6 +31,24 @@ public:
         (void)value;
         return std::nullopt;
     }
+
+    // File choosers. `filter` is in Qt's form ("Text Dosyası (*.txt)"); the answer is the chosen path,
+    // or an empty text when the user cancelled. The defaults cancel, so a prompter that never needs a
+    // file (a benchmark's silent one) does not have to say so.
+    virtual QString openFileName(const QString &caption, const QString &filter)
+    {
+        (void)caption;
+        (void)filter;
+        return {};
+    }
+    // `suggestedName` is the file name offered in the box (it may include a folder).
+    virtual QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName)
+    {
+        (void)caption;
+        (void)filter;
+        (void)suggestedName;
+        return {};
+    }
 };
 
 } // namespace zelvio

@@ -24,8 +24,8 @@ namespace zelvio::test {
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
-        enum Kind { Error, Normal, Question, Timed, Input } kind;
-        QString text; // the prompt for Input
+        enum Kind { Error, Normal, Question, Timed, Input, OpenFile, SaveFile } kind;
+        QString text; // the prompt for Input, the caption for file boxes
         int milliseconds = 0;
         bool inTransaction = false; // a transaction was open on the connection when the box appeared
         QString caption; // Input only
@@ -94,6 +94,21 @@ public:
         inputs.pop_front();
         return a;
     }
+    // File boxes are answered from `files` in order (the box's caption is recorded as its text); an
+    // empty queue answers as a user who cancels.
+    QString openFileName(const QString &caption, const QString &filter) override
+    {
+        record(Shown::OpenFile, caption);
+        lastFilter = filter;
+        return nextFile();
+    }
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggestedName) override
+    {
+        record(Shown::SaveFile, caption);
+        lastFilter = filter;
+        lastSuggestedName = suggestedName;
+        return nextFile();
+    }
 
     QStringList texts() const
     {
@@ -121,6 +136,9 @@ public:
     ShownBoxes shown;
     std::deque<bool> answers;
     std::deque<std::optional<QString>> inputs;
+    std::deque<QString> files;
+    QString lastFilter;
+    QString lastSuggestedName;
     // Set by the fixture that owns the connection: whether a transaction is open right now.
     std::function<bool()> transactionOpen;
     bool allowBoxInTransaction = false;
@@ -133,6 +151,15 @@ private:
         if (open && !allowBoxInTransaction)
             ADD_FAILURE() << "box shown while a transaction is open: " << text.toStdString();
         shown.m_boxes.push_back({kind, text, milliseconds, open, caption, value});
+    }
+
+    QString nextFile()
+    {
+        if (files.empty())
+            return {};
+        QString f = files.front();
+        files.pop_front();
+        return f;
     }
 };
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "backoffice/stock_import_mapping.h"
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace zelvio::datastore {
+class Connection;
+}
+
+namespace zelvio::backoffice {
+
+// A cell that cannot be imported (a text in a price, VAT or quantity column). The import stops and
+// nothing of it is kept; the message names the cell the way the user sees it in the grid.
+class StockImportError : public std::runtime_error {
+public:
+    StockImportError(int row, int column, const QString &message)
+        : std::runtime_error(message.toStdString()), m_row(row), m_column(column), m_message(message) {}
+    int row() const { return m_row; }       // grid row (= the sheet's row number)
+    int column() const { return m_column; } // grid column, 0-based
+    const QString &message() const { return m_message; }
+
+private:
+    int m_row;
+    int m_column;
+    QString m_message;
+};
+
+// "A", "B", … "Z", "AA": the column's name as spreadsheet programs show it.
+QString columnLetters(int column);
+
+// Writes the rows of the import grid into the product table: each row with a barcode becomes a new
+// product, or updates the product that already has that barcode. An existing product keeps its stock
+// and the fields no column feeds; a new one gets the defaults for them. Values are normalised as the
+// user would expect (numbers read in the program's format and written as database numbers, the unit
+// cut to 10 characters) and written back into the grid, as the user then sees what was stored.
+//
+// The whole import is one transaction: a bad cell or a server error leaves the products as they were.
+class StockImport {
+public:
+    // Called after each row with the number of rows done and the number to do.
+    using Progress = std::function<void(int done, int total)>;
+
+    StockImport(datastore::Connection &connection, ImportGrid &grid);
+
+    // The message of the first failing start check (see importStartError), or empty.
+    QString startError(int startRow) const;
+
+    // Imports grid rows `startRow` to the last. Returns the number of products written (rows without
+    // a barcode are skipped). Throws StockImportError for a failed check or a bad cell, and passes on
+    // what the connection throws for a server error; in every case nothing of the import is kept.
+    int run(int startRow, const Progress &progress = {});
+
+    // The statement that writes `rows` rows at once: fixed field names, every value a parameter
+    // (":R<row>_<n>", n counting the columns of columns()).
+    QString statement(int rows) const;
+    // The columns the statement names, in order: the kind, the defaulted fields, the mapped ones.
+    QStringList columns() const;
+
+private:
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    // The values of one grid row in columns() order, normalised (and written back into the grid);
+    // empty when the row has no barcode.
+    QStringList rowValues(int row);
+
+    datastore::Connection &m_c;
+    ImportGrid &m_grid;
+    ImportMapping m_mapping;
+};
+
+} // namespace zelvio::backoffice

@@ -1,0 +1,118 @@
+#include "qt_printers.h"
+
+#include "platform/html_printing.h"
+#include "platform/spreadsheet_reader.h"
+#include "platform/table_export.h"
+#include "util/errors.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace zelvio::platform {
+namespace {
+
+ExportTable sample()
+{
+    ExportTable t;
+    t.title = QStringLiteral("Envanter Listesi <Mayıs>");
+    t.headers = {QStringLiteral("BARKOD NO"), QStringLiteral("ÜRÜN ADI"), QStringLiteral("FARK TUTAR")};
+    t.rightAligned = {false, false, true};
+    t.rows.push_back({{QStringLiteral("869"), std::nullopt, 0},
+                      {QStringLiteral("Çay; \"Filiz\""), std::nullopt, 0},
+                      {QStringLiteral("-1.234,50"), -1234.5, 2}});
+    t.rows.push_back({{QStringLiteral("870"), std::nullopt, 0}, {QStringLiteral("Şeker & Un"), std::nullopt, 0}, {QStringLiteral("0,00"), 0.0, 2}});
+    return t;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TableExport : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(TableExport, CsvIsSemicolonSeparatedUtf8WithMarkAndQuotesWhatNeedsIt)
+{
+    writeCsv(file("l.csv"), sample());
+    EXPECT_EQ(contentOf(file("l.csv")),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("BARKOD NO;ÜRÜN ADI;FARK TUTAR\r\n"
+                                                          "869;\"Çay; \"\"Filiz\"\"\";-1.234,50\r\n"
+                                                          "870;Şeker & Un;0,00\r\n")
+                                               .toUtf8());
+}
+
+TEST_F(TableExport, HtmlHasTheTitleAndTheTableEscaped)
+{
+    writeHtml(file("l.html"), sample());
+    const QString html = QString::fromUtf8(contentOf(file("l.html")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<h2>Envanter Listesi &lt;Mayıs&gt;</h2>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Şeker &amp; Un</td>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"r\" align=\"right\">-1.234,50</td>"))) << html.toStdString();
+}
+
+TEST_F(TableExport, FlatOdtIsWellFormedWithTitleAndOneCellPerValue)
+{
+    writeFlatOdt(file("l.fodt"), sample());
+    QXmlStreamReader xml(contentOf(file("l.fodt")));
+    QStringList paragraphs;
+    int cells = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("table-cell"))
+            ++cells;
+        if (xml.isStartElement() && xml.name() == QLatin1String("p"))
+            paragraphs << xml.readElementText();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(cells, 9);
+    EXPECT_EQ(paragraphs.value(0), QStringLiteral("Envanter Listesi <Mayıs>"));
+    EXPECT_TRUE(paragraphs.contains(QStringLiteral("Çay; \"Filiz\"")));
+}
+
+TEST_F(TableExport, XlsxKeepsNumbersAsNumbersAndReadsBack)
+{
+    writeXlsx(file("l.xlsx"), sample());
+    const SheetCells cells = readFirstSheet(file("l.xlsx"));
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0], (QStringList{"BARKOD NO", "ÜRÜN ADI", "FARK TUTAR"}));
+    // A number comes back in general form; the shown text "-1.234,50" would have come back as it is.
+    EXPECT_EQ(cells[1], (QStringList{"869", "Çay; \"Filiz\"", "-1234,5"}));
+    EXPECT_EQ(cells[2], (QStringList{"870", "Şeker & Un", "0"}));
+    EXPECT_FALSE(QFile::exists(file("l.xlsx") + QStringLiteral(".yaziliyor")));
+}
+
+TEST_F(TableExport, AFolderThatCannotBeWrittenIsAFileError)
+{
+    const QString missing = dir.filePath(QStringLiteral("yok/l"));
+    EXPECT_THROW(writeCsv(missing + QStringLiteral(".csv"), sample()), util::FileError);
+    EXPECT_THROW(writeHtml(missing + QStringLiteral(".html"), sample()), util::FileError);
+    EXPECT_THROW(writeFlatOdt(missing + QStringLiteral(".fodt"), sample()), util::FileError);
+    EXPECT_THROW(writeXlsx(missing + QStringLiteral(".xlsx"), sample()), util::FileError);
+}
+
+TEST_F(TableExport, ThePrintedDocumentCarriesTheTitleAndTheLines)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    writeHtmlPdf(file("l.pdf"), QStringLiteral("Envanter Listesi"), toHtml(sample()));
+    QProcess p;
+    p.start(pdftotext, {file("l.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Envanter Listesi"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Şeker & Un"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("-1.234,50"))) << text.toStdString();
+}
+
+} // namespace
+} // namespace zelvio::platform
