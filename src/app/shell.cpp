@@ -3,6 +3,7 @@
 #include "app/command_registry.h"
 #include "app/counter_controller.h"
 #include "app/kavrena_form.h"
+#include "app/maintenance_actions.h"
 #include "app/parametreler_form.h"
 #include "app/program_commands.h"
 #include "app/program_windows.h"
@@ -102,7 +103,12 @@ void Shell::createWindows()
     addProgramWindows(*m_windowRegistry, *m_context, *m_main, *m_names);
     m_commands = std::make_unique<CommandRegistry>(*m_context, *m_windowRegistry);
     ProgramActions actions;
-    actions.closeProgram = [this] { m_main->close(); };
+    actions.closeProgram = [this] {
+        // The end of the day keeps a copy of the shop's data; a failed backup is told and the day still ends.
+        backupAtEndOfDay(*m_context, *m_main);
+        m_main->close();
+    };
+    addMaintenanceActions(actions, *m_context, *m_main);
     addProgramCommands(*m_commands, actions);
     m_commands->build(*m_main->AnaToolbar, m_main->toolbarCommandsEnd);
     // After any command the cashier's keyboard goes back to the entry field.
