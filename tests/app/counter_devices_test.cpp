@@ -57,7 +57,7 @@ protected:
 
     void TearDown() override
     {
-        shell.reset(); // closes the ports before the cables go
+        shell.reset(); // the devices' ports and the scale's thread end with it
         DbTest::TearDown();
     }
 
@@ -210,9 +210,12 @@ TEST_F(CounterDevicesTest, AScaleFeedingReadingsSellsAWeighedProductByTheShownWe
     ASSERT_EQ(shell->devices().scaleState(), devices::ScaleState::Connected) << shell->devices().scaleErrorText().toStdString();
 
     // Readings keep coming while the cashier works, split anywhere and run together.
-    for (const char *chunk : {"  0.9", "80\r\n  1.2", "50\r\n"})
+    for (const char *chunk : {"  0.9", "80\r\n  1.2", "50\r\n"}) {
         ASSERT_EQ(scale->write(chunk, qstrlen(chunk)), qint64(qstrlen(chunk)));
-    ASSERT_TRUE(scale->waitForBytesWritten(3000));
+        while (scale->bytesToWrite() > 0)
+            ASSERT_TRUE(scale->waitForBytesWritten(3000));
+        QTest::qWait(50); // each chunk arrives on its own
+    }
     ASSERT_TRUE(waitFor([&] { return form->TeraziValue->text() == QStringLiteral("1.250"); }))
         << form->TeraziValue->text().toStdString();
 
