@@ -60,6 +60,19 @@ void addProgramCommands(CommandRegistry &commands, const ProgramActions &actions
         commands.add(std::move(c));
     };
 
+    // Menu items that run work of their own: id, caption, menu, what they do, permission, separator before.
+    const auto action = [&commands](const char *id, const char *caption, const char *parent, std::function<void()> run,
+                                    const char *permission = "", bool separatorBefore = false) {
+        Command c;
+        c.id = text(id);
+        c.caption = text(caption);
+        c.parent = text(parent);
+        c.run = std::move(run);
+        c.permission = text(permission);
+        c.separatorBefore = separatorBefore;
+        commands.add(std::move(c));
+    };
+
     Command products{QStringLiteral("btnUrunler"), QStringLiteral("ÜRÜNLER")};
     products.window = QStringLiteral("Turunler_Form");
     products.permission = QStringLiteral("ÜRÜNLER");
@@ -88,9 +101,10 @@ void addProgramCommands(CommandRegistry &commands, const ProgramActions &actions
     item("aNPluBarkodTanimlari", "NPlu Barkod Tanımları", "btnTanimlar", "TNonPlu_Form",
          "TANIMLAR\\NPLU BARKOD TANIMLARI");
     menu("mnuTeraziler", "Teraziler", "btnTanimlar", "", true);
-    item("aSM300", "SM300 (Digi)", "mnuTeraziler", "", "TANIMLAR\\TERAZİLER\\TERAZİYE GÖNDER (DİGİ SM300)");
-    item("aLS2", "LS-2 Serisi (Perkon)", "mnuTeraziler", "");
-    item("aCAS", "CAS Terazi", "mnuTeraziler", "");
+    action("aSM300", "SM300 (Digi)", "mnuTeraziler", actions.exportSm300,
+           "TANIMLAR\\TERAZİLER\\TERAZİYE GÖNDER (DİGİ SM300)");
+    action("aLS2", "LS-2 Serisi (Perkon)", "mnuTeraziler", actions.exportLs2);
+    action("aCAS", "CAS Terazi", "mnuTeraziler", actions.exportCas);
     menu("mnuBarkodEtiket", "Barkod Etiket", "btnTanimlar");
     item("aEtiketAyari", "Etiket Ayarı", "mnuBarkodEtiket", "TEtiketAyar_Form", "TANIMLAR\\BARKOD ETİKET\\ETİKET AYARI");
     item("aTopluEtiketBaski", "Toplu Etiket Baskı", "mnuBarkodEtiket", "TTopluEtiket_Form",
@@ -115,6 +129,8 @@ void addProgramCommands(CommandRegistry &commands, const ProgramActions &actions
     users.window = QStringLiteral("TKullanici_Form");
     users.administratorOnly = true;
     commands.add(users);
+    action("aYedekle", "Yedekle", "btnTanimlar", actions.backup, "TANIMLAR\\YEDEKLE", true);
+    action("aYedektenDon", "Yedekten Dön", "btnTanimlar", actions.restore, "TANIMLAR\\YEDEKTEN DÖN");
     item("aHakkinda", "Zelvio Hakkında", "btnTanimlar", "TAboutForm", "", true);
 
     Command close{QStringLiteral("btnIsSonu"), QStringLiteral("İŞ SONU")};

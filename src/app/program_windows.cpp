@@ -4,9 +4,14 @@
 #include "app/parametreler_form.h"
 #include "app/window_registry.h"
 
+#include "backoffice/ui/pdt_envanter_form.h"
+#include "backoffice/ui/xls_stok_al_form.h"
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
+#include "datastore/dm.h"
 #include "devices/nonplu_form.h"
+#include "reportengine/ui/rapor_tasarla.h"
+#include "session/app_context.h"
 #include "users/kullanici_form.h"
 #include "users/kullanici_yetki_form.h"
 #include "users/login_form.h"
@@ -63,12 +68,19 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
     w.add(QStringLiteral("TYeniFiyat_Form"));
     w.add(QStringLiteral("TEtiketAyar_Form"));
     w.add(QStringLiteral("TparaustuForm"));
-    w.add(QStringLiteral("TPDT_EnvanterForm"));
+    w.add(
+        QStringLiteral("TPDT_EnvanterForm"),
+        [&context, &main] { return new backoffice::TPDT_EnvanterForm(context.dm(), context.prompter(), &main); },
+        [](QWidget &form) { static_cast<backoffice::TPDT_EnvanterForm &>(form).Giris(); });
     w.add(QStringLiteral("Tplasiyer_form"));
     w.add(QStringLiteral("TTopluEtiket_Form"));
     w.add(QStringLiteral("TfEtiketBaski"));
-    w.add(QStringLiteral("TfRaporTasarla"));
-    w.add(QStringLiteral("TfXLSStokAL"));
+    // Opened for a template by the windows that print (labels), never by a command of its own.
+    w.add(QStringLiteral("TfRaporTasarla"), [&context, &main] { return new reportengine::ui::TfRaporTasarla(context.prompter(), &main); });
+    w.add(
+        QStringLiteral("TfXLSStokAL"),
+        [&context, &main] { return new backoffice::TfXLSStokAL(context.dm(), context.prompter(), &main); },
+        [](QWidget &form) { static_cast<backoffice::TfXLSStokAL &>(form).Giris(); });
     w.add(QStringLiteral("TkodaraForm"));
     w.add(QStringLiteral("TForm119"), [&main] { return new counter::TForm119(&main); });
 }

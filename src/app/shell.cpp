@@ -4,6 +4,7 @@
 #include "app/counter_controller.h"
 #include "app/device_setup.h"
 #include "app/kavrena_form.h"
+#include "app/maintenance_actions.h"
 #include "app/parametreler_form.h"
 #include "app/pole_display_adapter.h"
 #include "app/program_commands.h"
@@ -111,7 +112,12 @@ void Shell::createWindows()
     addProgramWindows(*m_windowRegistry, *m_context, *m_main, *m_names);
     m_commands = std::make_unique<CommandRegistry>(*m_context, *m_windowRegistry);
     ProgramActions actions;
-    actions.closeProgram = [this] { m_main->close(); };
+    actions.closeProgram = [this] {
+        // The end of the day keeps a copy of the shop's data; a failed backup is told and the day still ends.
+        backupAtEndOfDay(*m_context, *m_main);
+        m_main->close();
+    };
+    addMaintenanceActions(actions, *m_context, *m_main);
     addProgramCommands(*m_commands, actions);
     m_commands->build(*m_main->AnaToolbar, m_main->toolbarCommandsEnd);
     // After any command the cashier's keyboard goes back to the entry field.

@@ -150,6 +150,9 @@ TEST_F(CommandRegistryTest, TheProgramsToolbarAndMenusKeepTheirCaptionsSeparator
         "  Parametreler",
         "  Kullanıcı Tanımları (gizli)",
         "  ---",
+        "  Yedekle",
+        "  Yedekten Dön",
+        "  ---",
         "  Zelvio Hakkında",
         "İŞ SONU",
     };
@@ -180,6 +183,8 @@ TEST_F(CommandRegistryTest, EveryPermissionPathSitsOnItsCommand)
         {"aEtiketAyari", "TANIMLAR\\BARKOD ETİKET\\ETİKET AYARI"},
         {"aTopluEtiketBaski", "TANIMLAR\\BARKOD ETİKET\\TOPLU ETİKET BASKI"},
         {"aSM300", "TANIMLAR\\TERAZİLER\\TERAZİYE GÖNDER (DİGİ SM300)"},
+        {"aYedekle", "TANIMLAR\\YEDEKLE"},
+        {"aYedektenDon", "TANIMLAR\\YEDEKTEN DÖN"},
     };
     QMap<QString, QString> expected;
     for (const auto &[id, path] : table)

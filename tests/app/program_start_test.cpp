@@ -100,7 +100,7 @@ TEST_F(ProgramStartTest, ARestrictedUserSeesExactlyTheCommandsTheRegistryAllows)
         const bool allowed = !c.administratorOnly && (c.permission.isEmpty() || granted.contains(c.permission));
         EXPECT_EQ(a->isEnabled(), allowed) << c.id.toStdString();
     }
-    EXPECT_EQ(withPath, 17);
+    EXPECT_EQ(withPath, 19);
     // The buttons follow their commands.
     EXPECT_TRUE(shell->commands().button(QStringLiteral("btnUrunler"))->isEnabled());
     EXPECT_FALSE(shell->commands().button(QStringLiteral("btnIslemler"))->isEnabled());

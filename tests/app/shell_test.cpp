@@ -117,7 +117,10 @@ TEST_F(ShellTest, FailedConnectionTellsTheUserAndEndsTheProgram)
     EXPECT_EQ(endedWith, 1);
     EXPECT_FALSE(secondHalf);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.last().startsWith(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. Unknown database")))
+    // The server's own words stay in the message, after the Turkish explanation.
+    EXPECT_TRUE(prompter.last().startsWith(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ")))
+        << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains(QStringLiteral("Unknown database 'yok_boyle_bir_veritabani'")))
         << prompter.last().toStdString();
 }
 

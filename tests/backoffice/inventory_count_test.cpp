@@ -232,6 +232,7 @@ TEST_F(InventoryCountTest, AFailingSaveRollsBackEveryProduct)
     load(count, "869000001;1\n869000002;2\n869000003;3\n"); // sorted: 3 (−27), 2 (−18), 1 (−9)
     ASSERT_EQ(count.lines().back().productId, first);
     EXPECT_ANY_THROW(count.transfer(QDateTime(QDate(2024, 1, 1), QTime(0, 0))));
+    EXPECT_EQ(prompter.last(), QStringLiteral("refused"));
     EXPECT_EQ(stock(first), q("10"));
     EXPECT_EQ(stock(second), q("20"));
     EXPECT_EQ(stock(third), q("30"));

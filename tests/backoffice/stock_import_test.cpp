@@ -241,6 +241,7 @@ TEST_F(StockImportTest, AServerErrorRollsBackTheRowsBefore)
     grid.back()[1] = QString(101, QLatin1Char('X'));
     StockImport import(db(), grid);
     EXPECT_ANY_THROW(import.run(1));
+    EXPECT_EQ(prompter.last(), QStringLiteral("'URUN_TANIM' alanına girilen değer çok uzun. Lütfen daha kısa bir değer giriniz."));
     EXPECT_EQ(productCount(), 0);
 }
 

@@ -83,7 +83,9 @@ protected:
         const BackupOutcome o = backupNow(db(), m_program.path(), prompter, kTaken);
         EXPECT_TRUE(o.ok) << o.message.toStdString();
         const QStringList files = backupFiles(m_program.path(), databaseName);
-        return files.isEmpty() ? QString() : files.front();
+        const QString file = files.isEmpty() ? QString() : files.front();
+        EXPECT_EQ(prompter.last(), QStringLiteral("Yedek alındı: ") + file);
+        return file;
     }
 
     QString restoreName(const QString &suffix)
@@ -150,6 +152,7 @@ TEST_F(Backup, TheBackupIsOnePictureTakenAtItsStart)
         return true;
     });
     ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_TRUE(prompter.last().startsWith(QStringLiteral("Yedek alındı: ")));
     ASSERT_TRUE(sold);
 
     BackupContents contents;

@@ -76,6 +76,8 @@ TEST_F(DbTest, FatalErrorsUseTheTimedBoxAndEndTheProgram)
     dm->MyCon.close();
     EXPECT_THROW(dm->MyCon.exec(QStringLiteral("select 1")), SilentAbort);
     EXPECT_EQ(exitCalls, 1);
+    EXPECT_EQ(prompter.shown.back().kind, zelvio::test::ScriptedPrompter::Shown::Error);
+    EXPECT_TRUE(prompter.last().contains(QStringLiteral("(2006)"))) << prompter.last().toStdString();
 }
 
 TEST_F(DbTest, PermissionQueryGivesEveryNodeWithTheUsersStates)

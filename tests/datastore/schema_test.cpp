@@ -100,7 +100,8 @@ TEST_F(DbTest, SeedRowsOfANewInstallation)
                                "TANIMLAR\\DİĞER İŞLEMLER\\TÜM İŞLEMLERİ SİL",
                                "TANIMLAR\\DİĞER İŞLEMLER\\ÜRÜN FİYATLARINI GÜNCELLE",
                                "TANIMLAR\\BARKOD ETİKET\\ETİKET AYARI", "TANIMLAR\\BARKOD ETİKET\\TOPLU ETİKET BASKI",
-                               "TANIMLAR\\TERAZİLER\\TERAZİYE GÖNDER (DİGİ SM300)", "ÜRÜNLER\\YENİ ÜRÜN",
+                               "TANIMLAR\\TERAZİLER\\TERAZİYE GÖNDER (DİGİ SM300)", "TANIMLAR\\YEDEKLE", "TANIMLAR\\YEDEKTEN DÖN",
+                               "ÜRÜNLER\\YENİ ÜRÜN",
                                "ÜRÜNLER\\ÜRÜN DÜZELT", "ÜRÜNLER\\ÜRÜN SİL", "ÜRÜNLER\\ÜRÜN HAREKETLER",
                                "ÜRÜNLER\\KAYIT BİLGİSİ", "İŞLEMLER\\YENİ İŞLEM", "İŞLEMLER\\İŞLEM DÜZELT",
                                "İŞLEMLER\\İŞLEM SİL", "İŞLEMLER\\KAYIT BİLGİSİ"}) {

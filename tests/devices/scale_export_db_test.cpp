@@ -127,7 +127,8 @@ private:
     QTemporaryDir m_folder;
 };
 
-std::string kinds(const std::vector<Shown> &shown)
+template <class Boxes>
+std::string kinds(const Boxes &shown)
 {
     std::string out;
     for (const Shown &s : shown)
@@ -371,6 +372,7 @@ TEST_F(ScaleExportDbTest, TheWindowKeepsWorkingWhileATransferProgramRuns)
     timer.start(20);
     runDigi();
     EXPECT_GE(ticks, 5);
+    EXPECT_EQ(prompter.last(), QStringLiteral("Terazi transfer işlemi tamamlanmıştır"));
 }
 
 TEST_F(ScaleExportDbTest, PerkonFileInCatalogueOrder)

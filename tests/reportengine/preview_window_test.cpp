@@ -75,10 +75,12 @@ protected:
     Report report;
 };
 
-TEST_F(PreviewWindowTest, FiveHundredPagesOpenOnTheFirstPageWhileTheRestArePrepared)
+// Long enough that the first page is on screen well before the last is laid out, on any machine.
+TEST_F(PreviewWindowTest, ALongReportOpensOnTheFirstPageWhileTheRestArePrepared)
 {
+    constexpr int kPages = 3000;
     for (const bool pageOfPages : {false, true}) {
-        load(pageOfPages);
+        load(pageOfPages, 40 * kPages);
         PreviewWindow window(report, prompter);
         ASSERT_TRUE(window.start());
         window.show();
@@ -86,27 +88,29 @@ TEST_F(PreviewWindowTest, FiveHundredPagesOpenOnTheFirstPageWhileTheRestArePrepa
         // The first page is on screen and the report is not finished yet.
         EXPECT_EQ(window.currentPage(), 0);
         EXPECT_TRUE(window.isPreparing()) << "page X of N: " << pageOfPages;
-        EXPECT_LT(window.pageCount(), 500);
+        EXPECT_LT(window.pageCount(), kPages);
         EXPECT_FALSE(window.btnYazdir->isEnabled());
         EXPECT_TRUE(window.btnDurdur->isVisible());
         EXPECT_TRUE(window.lDurum->text().startsWith(QStringLiteral("Rapor hazırlanıyor…")));
 
         ASSERT_TRUE(waitFor([&] { return !window.isPreparing(); }));
-        EXPECT_EQ(window.pageCount(), 500);
-        EXPECT_EQ(window.lDurum->text(), QStringLiteral("500 sayfa"));
+        EXPECT_EQ(window.pageCount(), kPages);
+        EXPECT_EQ(window.lDurum->text(), QStringLiteral("%1 sayfa").arg(kPages));
         EXPECT_TRUE(window.btnYazdir->isEnabled());
         ASSERT_TRUE(report.prepared()); // print and export reuse these pages
-        EXPECT_EQ(report.prepared()->pageCount(), 500);
-        const QStringList last = test::pageTexts(*report.prepared(), 499);
-        EXPECT_TRUE(last.contains(pageOfPages ? QStringLiteral("Sayfa 500 / 500") : QStringLiteral("Sayfa 500")));
-        EXPECT_TRUE(last.contains(QStringLiteral("Ürün 20000")));
+        EXPECT_EQ(report.prepared()->pageCount(), kPages);
+        const QStringList last = test::pageTexts(*report.prepared(), kPages - 1);
+        EXPECT_TRUE(last.contains(pageOfPages ? QStringLiteral("Sayfa %1 / %1").arg(kPages) : QStringLiteral("Sayfa %1").arg(kPages)));
+        EXPECT_TRUE(last.contains(QStringLiteral("Ürün %1").arg(40 * kPages)));
         window.close();
     }
 }
 
 TEST_F(PreviewWindowTest, StopKeepsThePagesSoFarAndPrintsNothingHalfDone)
 {
-    load(false);
+    // Long enough that the stop always comes first, however fast the machine lays pages out.
+    constexpr int kPages = 5000;
+    load(false, 40 * kPages);
     PreviewWindow window(report, prompter);
     ASSERT_TRUE(window.start());
     window.show();
@@ -115,7 +119,7 @@ TEST_F(PreviewWindowTest, StopKeepsThePagesSoFarAndPrintsNothingHalfDone)
     EXPECT_FALSE(window.isPreparing());
     const int pages = window.pageCount();
     EXPECT_GT(pages, 0);
-    EXPECT_LT(pages, 500);
+    EXPECT_LT(pages, kPages);
     EXPECT_TRUE(window.lDurum->text().startsWith(QStringLiteral("Durduruldu: %1 sayfa").arg(pages)));
     EXPECT_FALSE(window.btnYazdir->isEnabled());
     EXPECT_FALSE(window.btnPdf->isEnabled());

@@ -50,6 +50,11 @@ public:
             markSeen();
             return m_boxes.at(i);
         }
+        const Shown &front() const
+        {
+            markSeen();
+            return m_boxes.front();
+        }
         const Shown &back() const
         {
             markSeen();
@@ -124,12 +129,16 @@ public:
         shown.m_boxes.clear();
         shown.m_seen = 0;
     }
-    // The texts of the boxes no one has looked at since they appeared.
+    // The texts of the messages no one has looked at since they appeared. Boxes that ask (questions,
+    // inputs, file boxes) are answered from the test's own script, so the test expected them.
     QStringList unexpectedBoxes() const
     {
         QStringList out;
-        for (size_t i = shown.m_seen; i < shown.m_boxes.size(); ++i)
-            out << shown.m_boxes[i].text;
+        for (size_t i = shown.m_seen; i < shown.m_boxes.size(); ++i) {
+            const Shown &box = shown.m_boxes[i];
+            if (box.kind == Shown::Error || box.kind == Shown::Normal || box.kind == Shown::Timed)
+                out << box.text;
+        }
         return out;
     }
 

@@ -75,6 +75,7 @@ TEST_F(LoginCheckTest, SuccessGivesTheUserAsAValueThatBrowsingCannotMove)
 
     // A failed try keeps whoever logged in last; the administrator is recognised in any case.
     EXPECT_FALSE(check.tryLogin(QStringLiteral("zeki"), QStringLiteral("yanlış")));
+    EXPECT_EQ(prompter.last(), QStringLiteral("Kullanıcı adı veya parola hatalı girildi."));
     EXPECT_EQ(check.user(), zeki);
     ASSERT_TRUE(check.tryLogin(QStringLiteral("Velko"), QString()));
     EXPECT_EQ(check.user().name, QStringLiteral("VELKO"));
