@@ -540,7 +540,7 @@ TEST_F(ParametrelerFormTest, PortListsOfferTheMachinesPortsAndNameANewOneOnSave)
 
     for (QComboBox *box : {f.b_port, f.t_Port}) {
         ASSERT_EQ(box->count(), 10) << box->objectName().toStdString();
-        EXPECT_EQ(box->itemText(0), QStringLiteral("Com1 (/dev/ttyUSB0 - FT232R USB UART)"));
+        EXPECT_EQ(box->itemText(0), QStringLiteral("Com1 (/dev/ttyUSB0 - FT232R USB UART, FTDI)"));
         EXPECT_EQ(box->itemText(1), QStringLiteral("Com2 (/dev/ttyS1 - takılı değil)"));
         EXPECT_EQ(box->itemText(9), pty.path() + QStringLiteral(" - USB Serial"));
         EXPECT_EQ(box->itemData(8).toString(), QStringLiteral("Com9"));
