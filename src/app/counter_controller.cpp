@@ -1,5 +1,6 @@
 #include "app/counter_controller.h"
 #include "app/kavrena_form.h"
+#include "app/show_total_command.h"
 #include "counter/basket_column.h"
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
@@ -97,6 +98,8 @@ CounterController::CounterController(TKavrena_Form &form, session::AppContext &c
     }
     if (auto *enter = m_form.NumPanel->findChild<QPushButton *>(QStringLiteral("NumEnter")))
         connect(enter, &QPushButton::clicked, this, &CounterController::enterPressed);
+
+    m_showTotal = new ShowTotalCommand(m_form, m_basket, context.settings(), this);
 
     for (QDoubleSpinBox *box : {m_form.sIskonto, m_form.sIskontoOran}) {
         box->installEventFilter(this);

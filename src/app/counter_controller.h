@@ -28,6 +28,7 @@ struct Settings;
 } // namespace zelvio
 
 namespace zelvio::counter {
+class CustomerDisplay;
 class TForm119;
 class TOzelEan_Giris;
 } // namespace zelvio::counter
@@ -37,6 +38,7 @@ class QKeyEvent;
 
 namespace zelvio::app {
 
+class ShowTotalCommand;
 class TKavrena_Form;
 
 // Connects the counter screen to the sale: the entry field's keys, the basket list, the totals, the
@@ -55,6 +57,10 @@ public:
     counter::TOzelEan_Giris *quantityDialog() const { return m_dialog; }
     counter::TForm119 *notFoundNotice() const { return m_notice; }
     void setCurrencyRates(const counter::CurrencyRates *rates) { m_basket.setCurrencyRates(rates); }
+    // Where the sale shows on the customer's side; null shows nothing. Not owned.
+    void setCustomerDisplay(counter::CustomerDisplay *display) { m_basket.setCustomerDisplay(display); }
+    // F9: the total on the customer display.
+    ShowTotalCommand &showTotalCommand() { return *m_showTotal; }
 
     // Starts a new sale and clears the screen.
     void SatisTemizle();
@@ -98,6 +104,7 @@ private:
     counter::BasketTableModel m_model;
     counter::TOzelEan_Giris *m_dialog = nullptr;
     counter::TForm119 *m_notice = nullptr;
+    ShowTotalCommand *m_showTotal = nullptr;
     QMenu m_chooser;
     ui::LabelTextFitter *m_totalFitter = nullptr;
     ui::FittingTextDelegate m_numberDelegate;

@@ -62,7 +62,7 @@ public:
     QFrame *TeraziPanel = nullptr;
     QLabel *TeraziValue = nullptr;       // scale reading as text, read by the barcode entry
     QLineEdit *eBarkod = nullptr;
-    QToolButton *cxButton1 = nullptr;    // "...." product search beside the entry field
+    QToolButton *cxButton1 = nullptr;    // "....": the total on the customer display (F9), while it is in use
     QFrame *PanIskonto = nullptr;
     QDoubleSpinBox *sIskonto = nullptr;
     QDoubleSpinBox *sIskontoOran = nullptr;

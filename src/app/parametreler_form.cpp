@@ -1,11 +1,13 @@
 #include "app/parametreler_form.h"
 
-#include "platform/serial_port_factory.h"
+#include "app/device_setup.h"
+#include "devices/io/device_service.h"
 #include "session/app_context.h"
 #include "session/run_command.h"
 #include "settings/choice_lists.h"
 #include "settings/serial_port_config.h"
 #include "util/errors.h"
+#include "util/inifile.h"
 #include "util/number_text.h"
 #include "util/prompter.h"
 
@@ -21,7 +23,6 @@
 #include <QListWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSerialPort>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -142,15 +143,11 @@ PrinterChoices PrinterChoices::fromSystem()
 }
 
 TParametreler_Form::TParametreler_Form(session::AppContext &context, MainWindowPanels *panels, QWidget *parent)
-    : QDialog(parent), m_context(context), m_panels(panels), m_printerSource(&PrinterChoices::fromSystem)
+    : QDialog(parent), m_context(context), m_panels(panels), m_printerSource(&PrinterChoices::fromSystem),
+      m_machinePorts(&devices::machineSerialPorts)
 {
     setObjectName(QStringLiteral("TParametreler_Form"));
     setWindowTitle(QStringLiteral("Zelvio"));
-
-    m_bComPort = new QSerialPort(this);
-    m_bComPort->setObjectName(QStringLiteral("bComPort"));
-    m_tComPort = new QSerialPort(this);
-    m_tComPort->setObjectName(QStringLiteral("tComPort"));
 
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
@@ -218,6 +215,9 @@ void TParametreler_Form::buildHardwarePage(QWidget *page)
     b_stopbits = choiceBox(QStringLiteral("b_stopbits"), choices::stopBits(), displayPanel);
     b_parity = choiceBox(QStringLiteral("b_parity"), choices::parities(), displayPanel);
     b_flowcontrol = choiceBox(QStringLiteral("b_flowcontrol"), choices::flowControls(), displayPanel);
+    WebAdres = new QLineEdit(displayPanel);
+    WebAdres->setObjectName(QStringLiteral("WebAdres"));
+    WebAdres->setPlaceholderText(QString::fromUtf16(devices::kDefaultVendorAddress));
     btnKasaAcik = button(QStringLiteral("btnKasaAcik"), QStringLiteral("Kasa Açık"), displayPanel);
     btnKasaKapali = button(QStringLiteral("btnKasaKapali"), QStringLiteral("Kasa Kapalı"), displayPanel);
 
@@ -230,6 +230,7 @@ void TParametreler_Form::buildHardwarePage(QWidget *page)
     displayForm->addRow(QStringLiteral("Durma Biti"), b_stopbits);
     displayForm->addRow(QStringLiteral("Eşlik"), b_parity);
     displayForm->addRow(QStringLiteral("Akış Denetimi"), b_flowcontrol);
+    displayForm->addRow(QStringLiteral("Web Adresi"), WebAdres);
     auto *testButtons = new QHBoxLayout;
     testButtons->addWidget(btnKasaAcik);
     testButtons->addWidget(btnKasaKapali);
@@ -264,7 +265,7 @@ void TParametreler_Form::setTabOrder()
     const QList<QWidget *> order = {
         pages,      ParamList,  karMarji,   bfYazici,   tusEn,         tusBoy,
         cOnOff,     cModel,     b_port,     b_boudrate, b_databits,    b_stopbits,
-        b_parity,   b_flowcontrol, btnKasaAcik, btnKasaKapali, teraziOnOff, t_gramaj,
+        b_parity,   b_flowcontrol, WebAdres, btnKasaAcik, btnKasaKapali, teraziOnOff, t_gramaj,
         TeraziMarka, t_Port,    t_boudrate, t_databits, t_stopbits,    btnPost,
         btnVazgec,
     };
@@ -292,6 +293,10 @@ void TParametreler_Form::connectControls()
         if (!m_showing)
             m_edited.keyHeight = text;
     });
+    connect(WebAdres, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_showing)
+            m_edited.display.vendorAddress = text.trimmed();
+    });
 
     // Each box writes its index into the settings value, then runs what that box triggers.
     const auto bind = [this](QComboBox *box, int &target, void (TParametreler_Form::*then)()) {
@@ -304,9 +309,10 @@ void TParametreler_Form::connectControls()
         });
     };
     settings::DisplaySettings &d = m_edited.display;
-    bind(cOnOff, d.onOff, nullptr);
+    bind(cOnOff, d.onOff, &TParametreler_Form::applyDisplayPort);
     bind(cModel, d.model, &TParametreler_Form::applyDisplayPort);
-    bind(b_port, d.port, &TParametreler_Form::applyDisplayPort);
+    connect(b_port, &QComboBox::currentIndexChanged, this,
+            [this, &d](int index) { portChosen(b_port, d.port, index, &TParametreler_Form::applyDisplayPort); });
     bind(b_boudrate, d.baudRate, &TParametreler_Form::applyDisplayPort);
     bind(b_databits, d.dataBits, &TParametreler_Form::applyDisplayPort);
     bind(b_stopbits, d.stopBits, &TParametreler_Form::applyDisplayPort);
@@ -314,9 +320,11 @@ void TParametreler_Form::connectControls()
     bind(b_flowcontrol, d.flowControl, &TParametreler_Form::applyDisplayPort);
 
     settings::ScaleSettings &s = m_edited.scale;
-    bind(t_gramaj, s.weightUnit, nullptr);
-    bind(TeraziMarka, s.make, nullptr);
-    bind(t_Port, s.port, &TParametreler_Form::applyScalePort);
+    // The make and the unit tell the reader how to read the scale, so they act at once as well.
+    bind(t_gramaj, s.weightUnit, &TParametreler_Form::applyScalePort);
+    bind(TeraziMarka, s.make, &TParametreler_Form::applyScalePort);
+    connect(t_Port, &QComboBox::currentIndexChanged, this,
+            [this, &s](int index) { portChosen(t_Port, s.port, index, &TParametreler_Form::applyScalePort); });
     bind(t_boudrate, s.baudRate, &TParametreler_Form::applyScalePort);
     bind(t_databits, s.dataBits, &TParametreler_Form::applyScalePort);
     bind(t_stopbits, s.stopBits, &TParametreler_Form::applyScalePort);
@@ -326,14 +334,8 @@ void TParametreler_Form::connectControls()
             teraziOnOffPropertiesChange();
     });
 
-    connect(btnKasaAcik, &QPushButton::clicked, this, [this] {
-        if (m_displayTester)
-            m_displayTester->sendWelcome();
-    });
-    connect(btnKasaKapali, &QPushButton::clicked, this, [this] {
-        if (m_displayTester)
-            m_displayTester->sendClosed();
-    });
+    connect(btnKasaAcik, &QPushButton::clicked, this, &TParametreler_Form::sendWelcome);
+    connect(btnKasaKapali, &QPushButton::clicked, this, &TParametreler_Form::sendClosed);
     connect(btnPost, &QPushButton::clicked, this, &TParametreler_Form::btnPostClick);
     connect(btnVazgec, &QPushButton::clicked, this, &TParametreler_Form::reject);
 }
@@ -341,6 +343,88 @@ void TParametreler_Form::connectControls()
 void TParametreler_Form::setPrinterSource(PrinterSource source)
 {
     m_printerSource = source ? std::move(source) : PrinterSource(&PrinterChoices::fromSystem);
+}
+
+void TParametreler_Form::setMachinePortSource(MachinePortSource source)
+{
+    m_machinePorts = source ? std::move(source) : MachinePortSource(&devices::machineSerialPorts);
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    showPortLists();
+    m_showing = wasShowing;
+}
+
+QString TParametreler_Form::portDevice(const QString &comName) const
+{
+    const auto chosen = m_newPortDevices.constFind(comName);
+    if (chosen != m_newPortDevices.constEnd())
+        return chosen.value();
+    return m_context.settings().store().serialDevicePath(comName);
+}
+
+bool TParametreler_Form::CustomerDisplayCheck() const
+{
+    devices::DeviceService *service = m_context.devices();
+    return service && service->display().CustomerDisplayCheck();
+}
+
+void TParametreler_Form::showPortLists()
+{
+    // Called with m_showing set: refilling a box must not count as the user's choice.
+    m_portChoices = devices::serialPortChoices([this](const QString &name) { return portDevice(name); },
+                                               m_machinePorts());
+    const std::pair<QComboBox *, int> boxes[] = {{b_port, m_edited.display.port}, {t_Port, m_edited.scale.port}};
+    for (const auto &[box, chosen] : boxes) {
+        box->clear();
+        for (const devices::SerialPortChoice &choice : m_portChoices)
+            box->addItem(choice.caption(), choice.comName);
+        select(box, chosen);
+    }
+}
+
+void TParametreler_Form::portChosen(QComboBox *box, int &target, int index, void (TParametreler_Form::*then)())
+{
+    if (m_showing)
+        return;
+    const QStringList names = choices::ports();
+    if (index >= names.size() && index < m_portChoices.size()) {
+        // A port of this machine that no name stands for: it takes the first name whose device is
+        // not here and that the other port does not use, so that no working setting is bent to it.
+        const int other = box == b_port ? m_edited.scale.port : m_edited.display.port;
+        int name = -1;
+        for (int i = 0; i < names.size() && name < 0; ++i) {
+            if (!m_portChoices[i].present && i != other)
+                name = i;
+        }
+        if (name < 0)
+            name = target >= 0 && target < names.size() ? target : 0;
+        m_newPortDevices[names[name]] = m_portChoices[index].devicePath;
+        target = name;
+        m_showing = true;
+        showPortLists();
+        m_showing = false;
+    } else {
+        target = index < names.size() ? index : -1;
+    }
+    if (then)
+        (this->*then)();
+}
+
+void TParametreler_Form::sendWelcome()
+{
+    // The test buttons speak to the display as the boxes stand, whatever "Cihaz Kullanıma" says.
+    if (devices::DeviceService *service = m_context.devices()) {
+        service->display().setTexts(displayTexts(m_context, m_edited.display));
+        service->display().Display_Welcome();
+    }
+}
+
+void TParametreler_Form::sendClosed()
+{
+    if (devices::DeviceService *service = m_context.devices()) {
+        service->display().setTexts(displayTexts(m_context, m_edited.display));
+        service->display().Display_Offline();
+    }
 }
 
 void TParametreler_Form::showSettings()
@@ -353,21 +437,21 @@ void TParametreler_Form::showSettings()
     tusEn->setText(m_edited.keyWidth);
     tusBoy->setText(m_edited.keyHeight);
 
+    showPortLists();
     const settings::DisplaySettings &d = m_edited.display;
     select(cOnOff, d.onOff);
     select(cModel, d.model);
-    select(b_port, d.port);
     select(b_boudrate, d.baudRate);
     select(b_databits, d.dataBits);
     select(b_stopbits, d.stopBits);
     select(b_parity, d.parity);
     select(b_flowcontrol, d.flowControl);
+    WebAdres->setText(d.vendorAddress);
 
     const settings::ScaleSettings &s = m_edited.scale;
     select(teraziOnOff, s.onOff);
     select(t_gramaj, s.weightUnit);
     select(TeraziMarka, s.make);
-    select(t_Port, s.port);
     select(t_boudrate, s.baudRate);
     select(t_databits, s.dataBits);
     select(t_stopbits, s.stopBits);
@@ -433,6 +517,7 @@ void TParametreler_Form::Load()
     settings::SettingsService &service = m_context.settings();
     service.load();
     m_edited = service.current();
+    m_newPortDevices.clear();
     showSettings();
     showPrinters();
     // The printer the receipts go to is the one the box shows: the saved one, or the default
@@ -443,25 +528,20 @@ void TParametreler_Form::Load()
 
 void TParametreler_Form::applySaved()
 {
-    // Called with the edited copy equal to the saved settings, so the ports take the saved ones.
-    applyDisplayPort();
-    applyScalePort();
+    // The device service takes the saved settings: a scale in use is opened now.
+    const bool scaleOpened = applySavedDeviceSettings(m_context);
 
     const settings::Settings &saved = m_context.settings().current();
     if (!saved.scale.isOn()) {
-        m_tComPort->close();
         if (m_panels)
             m_panels->setScalePanelVisible(false);
     } else {
         if (m_panels)
             m_panels->setScalePanelVisible(true);
-        QString error;
-        if (!openScalePort(&error)) {
-            if (m_panels) {
-                m_panels->setScalePanelVisible(false);
-                m_panels->setStatusText(QStringLiteral("Teraziden %1 portundan veri alınamıyor!")
-                                            .arg(choices::textAt(choices::ports(), saved.scale.port)));
-            }
+        if (!scaleOpened && m_panels) {
+            m_panels->setScalePanelVisible(false);
+            m_panels->setStatusText(QStringLiteral("Teraziden %1 portundan veri alınamıyor!")
+                                        .arg(choices::textAt(choices::ports(), saved.scale.port)));
         }
     }
 
@@ -484,8 +564,17 @@ int TParametreler_Form::Giris()
 void TParametreler_Form::btnPostClick()
 {
     const settings::Settings before = m_context.settings().current();
-    if (!session::runCommand(m_context, [this] { m_context.settings().apply(m_edited); }))
+    const bool saved = session::runCommand(m_context, [this] {
+        // The names given to new ports first, so that the settings that use them find them.
+        for (auto it = m_newPortDevices.cbegin(); it != m_newPortDevices.cend(); ++it)
+            util::save_inifile(m_context.settings().store().parametersIniPath(), QStringLiteral("Portlar"), it.key(),
+                               it.value());
+        m_newPortDevices.clear();
+        m_context.settings().apply(m_edited);
+    });
+    if (!saved)
         return; // a file could not be written: the window stays open with the edits
+    applySavedDeviceSettings(m_context);
     applyChanges(before);
     accept();
 }
@@ -510,6 +599,7 @@ void TParametreler_Form::reject()
     // The edits are dropped with the copy; only the ports acted on them, and they go back to the
     // saved settings.
     m_edited = m_context.settings().current();
+    m_newPortDevices.clear();
     showSettings();
     applySaved();
     QDialog::reject();
@@ -569,37 +659,17 @@ void TParametreler_Form::applyFlag(int index)
 
 void TParametreler_Form::applyDisplayPort()
 {
-    const settings::SerialPortConfig config = settings::displayPortConfig(m_edited.display);
-    m_bComPort->setPortName(m_context.settings().store().serialDevicePath(config.portName));
-    platform::SerialPortFactory::apply(*m_bComPort, config);
+    if (devices::DeviceService *service = m_context.devices())
+        service->configureDisplay(
+            displayConfig(m_context, m_edited.display, [this](const QString &name) { return portDevice(name); }));
 }
 
 void TParametreler_Form::applyScalePort()
 {
-    const settings::SerialPortConfig config = settings::scalePortConfig(m_edited.scale);
-    const QString device = m_context.settings().store().serialDevicePath(config.portName);
-    if (m_tComPort->isOpen() && m_tComPort->portName() != device)
-        m_tComPort->close();
-    m_tComPort->setPortName(device);
-    platform::SerialPortFactory::apply(*m_tComPort, config);
-}
-
-bool TParametreler_Form::openScalePort(QString *errorText)
-{
-    if (m_tComPort->isOpen())
-        return true;
-    if (!m_tComPort->open(QIODevice::ReadWrite)) {
-        *errorText = QStringLiteral("%1: %2").arg(choices::textAt(choices::ports(), m_edited.scale.port),
-                                                  m_tComPort->errorString());
-        m_tComPort->close();
-        return false;
-    }
-    // The scale talks only after it sees DTR; RTS stays low. A pseudo terminal (tests) refuses the
-    // modem lines, which does not matter for reading.
-    m_tComPort->setDataTerminalReady(true);
-    m_tComPort->setRequestToSend(false);
-    m_tComPort->clearError();
-    return true;
+    // Only while the window shows the boxes; an error is told when the scale is switched on.
+    if (devices::DeviceService *service = m_context.devices())
+        service->configureScale(
+            scaleConfig(m_context, m_edited.scale, [this](const QString &name) { return portDevice(name); }));
 }
 
 void TParametreler_Form::teraziOnOffPropertiesChange()
@@ -612,13 +682,14 @@ void TParametreler_Form::teraziOnOffPropertiesChange()
 
     // The port follows the box at once, so that a port that cannot be opened is told here; the
     // counter's scale panel follows the saved setting.
-    if (!m_edited.scale.isOn()) {
-        m_tComPort->close();
+    devices::DeviceService *service = m_context.devices();
+    if (!service)
         return;
-    }
-    QString error;
-    if (!openScalePort(&error))
-        m_context.prompter().errorMessage(error);
+    const bool opened = service->configureScale(
+        scaleConfig(m_context, m_edited.scale, [this](const QString &name) { return portDevice(name); }));
+    if (!opened && m_edited.scale.isOn())
+        m_context.prompter().errorMessage(QStringLiteral("%1: %2").arg(
+            choices::textAt(choices::ports(), m_edited.scale.port), service->scaleErrorText()));
 }
 
 } // namespace zelvio::app

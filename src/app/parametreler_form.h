@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/main_window_panels.h"
+#include "devices/io/serial_port_choices.h"
 #include "settings/settings_values.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -15,7 +17,6 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QSerialPort;
 class QTabWidget;
 
 namespace zelvio::session {
@@ -23,15 +24,6 @@ class AppContext;
 }
 
 namespace zelvio::app {
-
-// Sends the greeting and the "till closed" text to the customer display. The settings window's two
-// test buttons call it; until the display driver is wired in nothing is sent.
-class DisplayTester {
-public:
-    virtual ~DisplayTester() = default;
-    virtual void sendWelcome() {}
-    virtual void sendClosed() {}
-};
 
 // The printers the receipt printer box offers.
 struct PrinterChoices {
@@ -42,13 +34,18 @@ struct PrinterChoices {
     static PrinterChoices fromSystem();
 };
 
-// The settings window. It is created once and lives for the whole run and owns the customer
-// display's and the scale's serial ports. The settings themselves are the context's settings service:
-// the window edits a copy of them and hands the copy to the service on "Kaydet", which writes the
-// files and tells the rest of the program; only then do the counter screen's panels follow the
-// changed flags. "Vazgeç" drops the copy, so nothing outside this window ever sees an edit the user
-// did not save. The port boxes act on the ports at once (the user sees at once whether a port
-// opens); "Vazgeç" puts the ports back as the saved settings have them.
+// The settings window. It is created once and lives for the whole run. The settings themselves are
+// the context's settings service: the window edits a copy of them and hands the copy to the service
+// on "Kaydet", which writes the files and tells the rest of the program; only then do the counter
+// screen's panels follow the changed flags. "Vazgeç" drops the copy, so nothing outside this window
+// ever sees an edit the user did not save.
+//
+// The two serial ports belong to the context's device service; the port boxes act on it at once
+// (the user sees at once whether a port opens, and "Kasa Açık" / "Kasa Kapalı" test the device as
+// the boxes stand); "Vazgeç" puts the service back as the saved settings have it. The port lists
+// offer "Com1" … "Com9" with the device each stands for, then the serial ports of this machine that
+// no name stands for yet: picking one of those gives it a free name (see portChosen), written to
+// the port mapping on "Kaydet".
 //
 // Keyboard: Tab walks the controls of the visible tab in reading order, then "Kaydet" and "Vazgeç";
 // Ctrl+Tab switches tabs. No button is the dialog's default, so Enter in a field never saves: Enter
@@ -58,6 +55,7 @@ class TParametreler_Form : public QDialog {
     Q_OBJECT
 public:
     using PrinterSource = std::function<PrinterChoices()>;
+    using MachinePortSource = std::function<QList<devices::MachineSerialPort>()>;
 
     // `panels` may be null (no counter screen, e.g. in a tool).
     TParametreler_Form(session::AppContext &context, MainWindowPanels *panels, QWidget *parent = nullptr);
@@ -75,18 +73,16 @@ public:
     // Flag `index` (item `index` of the flag list) is ticked in the window.
     bool flag(int index) const { return m_edited.flags.isChecked(index); }
 
-    QSerialPort *bComPort() const { return m_bComPort; }
-    QSerialPort *tComPort() const { return m_tComPort; }
-
     // Whether the last greeting could open the display port; the sales flow writes to the display
-    // only while this is true.
-    bool CustomerDisplayCheck() const { return m_customerDisplayCheck; }
-    void setCustomerDisplayCheck(bool value) { m_customerDisplayCheck = value; }
+    // only while this is true. False without a device service.
+    bool CustomerDisplayCheck() const;
 
-    // Not owned; null sends nothing.
-    void setDisplayTester(DisplayTester *tester) { m_displayTester = tester; }
     // Where the printer box takes its printers from; the machine's printers unless replaced.
     void setPrinterSource(PrinterSource source);
+    // Where the port lists take the machine's serial ports from; the system's list unless replaced.
+    void setMachinePortSource(MachinePortSource source);
+    // The device a "Com" name stands for, with the mapping chosen in this window and not saved yet.
+    QString portDevice(const QString &comName) const;
 
     // "PARAMETRELER"
     QTabWidget *pages = nullptr;
@@ -106,6 +102,8 @@ public:
     QComboBox *b_stopbits = nullptr;
     QComboBox *b_parity = nullptr;
     QComboBox *b_flowcontrol = nullptr;
+    // The address the 40-character display shows while the till is closed; empty: the program's own.
+    QLineEdit *WebAdres = nullptr;
     QPushButton *btnKasaAcik = nullptr;   // "Kasa Açık"
     QPushButton *btnKasaKapali = nullptr; // "Kasa Kapalı"
 
@@ -144,6 +142,7 @@ private:
     void showFlags();
     void showPrinters();
     void updateScaleLineBoxes();
+    void showPortLists();
 
     void ParamListChange(QListWidgetItem *item);
     // The saved settings on the ports and the counter screen, as at start-up.
@@ -154,20 +153,22 @@ private:
     void applyDisplayPort();
     void applyScalePort();
     void teraziOnOffPropertiesChange();
-    // Opens the scale port unless it is open already; false with `errorText` set when it cannot.
-    bool openScalePort(QString *errorText);
+    // A port box changed to entry `index`: an unnamed machine port first gets a name.
+    void portChosen(QComboBox *box, int &target, int index, void (TParametreler_Form::*then)());
+    // "Kasa Açık" / "Kasa Kapalı".
+    void sendWelcome();
+    void sendClosed();
 
     session::AppContext &m_context;
     MainWindowPanels *m_panels;
     PrinterSource m_printerSource;
-    DisplayTester *m_displayTester = nullptr;
+    MachinePortSource m_machinePorts;
+    QList<devices::SerialPortChoice> m_portChoices;
+    // "Com" name → device, chosen in this window and written to the mapping on "Kaydet".
+    QMap<QString, QString> m_newPortDevices;
 
     settings::Settings m_edited;
     bool m_showing = false;
-    bool m_customerDisplayCheck = false;
-
-    QSerialPort *m_bComPort = nullptr;
-    QSerialPort *m_tComPort = nullptr;
 };
 
 } // namespace zelvio::app

@@ -2,9 +2,11 @@
 #include "app/about_form.h"
 #include "app/command_registry.h"
 #include "app/counter_controller.h"
+#include "app/device_setup.h"
 #include "app/kavrena_form.h"
 #include "app/maintenance_actions.h"
 #include "app/parametreler_form.h"
+#include "app/pole_display_adapter.h"
 #include "app/program_commands.h"
 #include "app/program_windows.h"
 #include "app/window_registry.h"
@@ -12,6 +14,7 @@
 #include "counter/ui/ozelean_giris.h"
 #include "datastore/connection_file.h"
 #include "datastore/dm.h"
+#include "devices/io/device_service.h"
 #include "platform/kiosk_mode.h"
 #include "platform/login_name_store.h"
 #include "platform/qt_program_runner.h"
@@ -34,7 +37,6 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QSerialPort>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -70,7 +72,10 @@ Shell::Shell(const QString &programDir, Prompter &prompter, platform::SoundPlaye
 Shell::~Shell()
 {
     // The counter works on the main window's widgets, so it goes first; the windows and the
-    // commands' actions belong to the main window and go with it.
+    // commands' actions belong to the main window and go with it. The devices stop talking to the
+    // screen before it goes (they close after it, with the context).
+    if (m_devices)
+        m_devices->disconnect(this);
     delete m_counter;
     delete m_main;
 }
@@ -96,8 +101,12 @@ void Shell::createWindows()
         m_runner = m_ownRunner.get();
     }
     m_context = std::make_unique<session::AppContext>(*m_dm, *m_prompter, *m_sounds, *m_runner, m_dir);
+    m_devices = std::make_unique<devices::DeviceService>();
+    m_context->setDevices(m_devices.get());
+    m_display = std::make_unique<PoleDisplayAdapter>(*m_context);
     // The scale's reading is data; the counter screen shows it.
     connect(&m_context->scale(), &session::ScaleWeight::changed, m_main->TeraziValue, &QLabel::setText);
+    connectDevices();
 
     m_windowRegistry = std::make_unique<WindowRegistry>(*m_context, m_main);
     addProgramWindows(*m_windowRegistry, *m_context, *m_main, *m_names);
@@ -123,7 +132,35 @@ void Shell::createWindows()
     m_counter = new CounterController(*m_main, *m_context,
                                       m_windowRegistry->get<counter::TOzelEan_Giris>(QStringLiteral("TOzelEan_Giris")),
                                       m_windowRegistry->get<counter::TForm119>(QStringLiteral("TForm119")), this);
+    m_counter->setCustomerDisplay(m_display.get());
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
+}
+
+void Shell::connectDevices()
+{
+    session::AppContext &context = *m_context;
+    // The scale's weight goes where the counter reads it. A scale that went away leaves "0.00", which
+    // the counter reads as no weight, never a weight from before.
+    connect(m_devices.get(), &devices::DeviceService::weightChanged, this,
+            [&context](util::Quantity, const QString &caption) {
+                context.scale().setText(caption.isEmpty() ? QStringLiteral("0.00") : caption);
+            });
+    // The saved settings drive the ports (the settings window puts its own edits on them while open).
+    connect(&context.settings(), &settings::SettingsService::changed, this,
+            [&context] { applySavedDeviceSettings(context); });
+    // The scale is retried in the background: the counter shows it again once it is back.
+    connect(m_devices.get(), &devices::DeviceService::scaleStateChanged, this, [this](devices::ScaleState state) {
+        if (!m_context->settings().current().scale.isOn())
+            return;
+        if (state == devices::ScaleState::Connected) {
+            m_main->setScalePanelVisible(true);
+            if (m_main->StatusPanel->text().startsWith(QStringLiteral("Teraziden ")))
+                m_main->setStatusText(QString());
+        } else if (state == devices::ScaleState::Unavailable) {
+            m_main->setScalePanelVisible(false);
+            m_main->setStatusText(m_devices->scaleStatusText());
+        }
+    });
 }
 
 TParametreler_Form *Shell::parametreler() const
@@ -202,6 +239,7 @@ StartupSteps Shell::defaultStartupSteps()
     };
     s.permission = [yetki](const QString &path) { return yetki->SetYetki(path); };
     s.displayInUse = [this] { return m_context->settings().current().display.isOn(); };
+    s.displayWelcome = [this] { m_display->greetNextCustomer(); };
     s.endProgram = endProgram;
     return s;
 }
@@ -263,10 +301,11 @@ void Shell::shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    // Devices first: the scale's port is released for the next start.
-    TParametreler_Form *param = parametreler();
-    if (param && m_context->settings().current().scale.isOn() && param->tComPort() && param->tComPort()->isOpen())
-        param->tComPort()->close();
+    // Devices first: the display says the till is closed, and both ports are released (after their
+    // last bytes went out) for the next start.
+    if (m_context->settings().current().display.isOn())
+        m_display->tillClosing();
+    m_devices->closePorts();
     try {
         const QList<int> sizes = m_main->cxSplitter2->sizes();
         const int width = sizes.isEmpty() ? m_main->Sepet->width() : sizes.front();

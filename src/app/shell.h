@@ -25,6 +25,9 @@ class SoundPlayer;
 class LoginNameStore;
 class ProgramRunner;
 } // namespace zelvio::platform
+namespace zelvio::devices {
+class DeviceService;
+}
 namespace zelvio::session {
 class AppContext;
 class TransactionAwarePrompter;
@@ -41,6 +44,7 @@ class TKavrena_Form;
 class TAboutForm;
 class TParametreler_Form;
 class CounterController;
+class PoleDisplayAdapter;
 class CommandRegistry;
 class WindowRegistry;
 
@@ -92,6 +96,10 @@ public:
     CommandRegistry &commands() const { return *m_commands; }
     WindowRegistry &windowRegistry() const { return *m_windowRegistry; }
     CounterController *counter() const { return m_counter; }
+    // The customer display's and the scale's ports, for the whole run.
+    devices::DeviceService &devices() const { return *m_devices; }
+    // What the counter tells the customer display.
+    PoleDisplayAdapter &customerDisplay() const { return *m_display; }
     TParametreler_Form *parametreler() const;
     users::TLogin_Form *login() const;
     users::TKullaniciYetki_Form *permissions() const;
@@ -110,6 +118,7 @@ Q_SIGNALS:
 
 private:
     void restoreLayout();
+    void connectDevices();
     void loadTranslations();
 
     QString m_dir;
@@ -122,6 +131,9 @@ private:
     platform::LoginNameStore *m_names = nullptr;
     platform::ProgramRunner *m_runner = nullptr;
     std::unique_ptr<session::AppContext> m_context;
+    // Destroyed before the context (reverse order), after the counter (deleted by hand).
+    std::unique_ptr<devices::DeviceService> m_devices;
+    std::unique_ptr<PoleDisplayAdapter> m_display;
     std::unique_ptr<WindowRegistry> m_windowRegistry;
     std::unique_ptr<CommandRegistry> m_commands;
     TKavrena_Form *m_main = nullptr;

@@ -217,7 +217,7 @@ void Basket::ToplamHesapla()
     Q_EMIT displayChanged();
 
     if (m_display)
-        m_display->totalsRecomputed(m_totalLabel);
+        m_display->totalsRecomputed(m_grandTotal);
 }
 
 void Basket::discountAmountEntered(Money amount)
@@ -326,7 +326,7 @@ void Basket::SatisTemizle(PendingEntry &pending)
     Q_EMIT cleared();
 
     if (m_display)
-        m_display->welcome();
+        m_display->greetNextCustomer();
 }
 
 void Basket::restore(QList<BasketLine> lines, Money indirim, Money discount, Rate discountRate)

@@ -38,6 +38,7 @@ public:
     // must outlive the basket.
     void setSounds(CounterSounds *sounds) { m_sounds = sounds; }
     void setCustomerDisplay(CustomerDisplay *display) { m_display = display; }
+    CustomerDisplay *customerDisplay() const { return m_display; }
     void setCurrencyRates(const CurrencyRates *rates) { m_rates = rates; }
 
     // --- lines

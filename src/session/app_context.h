@@ -15,6 +15,9 @@ class Prompter;
 namespace zelvio::datastore {
 class TDM;
 }
+namespace zelvio::devices {
+class DeviceService;
+}
 namespace zelvio::platform {
 class ProgramRunner;
 class SoundPlayer;
@@ -27,6 +30,8 @@ namespace zelvio::session {
 //   session()    the data module and its connection, the logged-in user, the permission test, the clock
 //   settings()   the saved settings and their "changed" signal
 //   scale()      the scale's current weight, set by the scale reader, read by the barcode entry
+//   devices()    the customer display's and the scale's ports (null where a program or a test runs
+//                without them)
 //   prompter()   message boxes (never while a transaction is open, see TransactionAwarePrompter)
 //   sounds(), programs(), programDir(), errorLog()
 //
@@ -46,6 +51,9 @@ public:
     settings::SettingsService &settings() { return *m_settings; }
     const settings::SettingsService &settings() const { return *m_settings; }
     ScaleWeight &scale() { return *m_scale; }
+    // Set by the shell, which owns the service; the session library does not use it itself.
+    devices::DeviceService *devices() const { return m_devices; }
+    void setDevices(devices::DeviceService *devices) { m_devices = devices; }
     Prompter &prompter() { return m_prompter; }
     TransactionAwarePrompter &transactionAwarePrompter() { return m_prompter; }
     platform::SoundPlayer &sounds() { return m_sounds; }
@@ -71,6 +79,7 @@ private:
     std::unique_ptr<Session> m_session;
     std::unique_ptr<settings::SettingsService> m_settings;
     std::unique_ptr<ScaleWeight> m_scale;
+    devices::DeviceService *m_devices = nullptr;
     std::unique_ptr<util::ErrorLog> m_log;
 };
 

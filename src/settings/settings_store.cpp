@@ -46,6 +46,7 @@ const QString kMargin = QStringLiteral("kar");
 const QString kKeys = QStringLiteral("tus");
 const QString kDisplay = QStringLiteral("display");
 const QString kPorts = QStringLiteral("Portlar");
+const QString kVendorAddress = QStringLiteral("WebAdres");
 
 void loadDisplay(const IniFile &ini, DisplaySettings &d)
 {
@@ -57,12 +58,16 @@ void loadDisplay(const IniFile &ini, DisplaySettings &d)
     d.stopBits = indexFromText(ini.read(kDisplay, QStringLiteral("b_stopbits")), choices::stopBits());
     d.parity = indexFromText(ini.read(kDisplay, QStringLiteral("b_parity")), choices::parities());
     d.flowControl = indexFromText(ini.read(kDisplay, QStringLiteral("b_flowcontrol")), choices::flowControls());
+    const QString address = ini.read(kDisplay, kVendorAddress).trimmed();
+    d.vendorAddress = address == kNotSet ? QString() : address;
     if (d.port < 0) {
         // No usable display settings at all: the whole port setting starts over, the on/off choice
-        // stays as read.
+        // and the address stay as read.
         const int onOff = d.onOff;
+        const QString vendorAddress = d.vendorAddress;
         d = DisplaySettings{};
         d.onOff = onOff;
+        d.vendorAddress = vendorAddress;
     }
 }
 
@@ -163,6 +168,7 @@ void SettingsStore::save(const Settings &settings) const
     display.write(kDisplay, QStringLiteral("b_stopbits"), indexText(d.stopBits));
     display.write(kDisplay, QStringLiteral("b_parity"), indexText(d.parity));
     display.write(kDisplay, QStringLiteral("b_flowcontrol"), indexText(d.flowControl));
+    display.write(kDisplay, kVendorAddress, d.vendorAddress);
 
     const ScaleSettings &s = settings.scale;
     parameters.write(kScale, QStringLiteral("t_gramaj"), indexText(s.weightUnit));

@@ -19,6 +19,9 @@ struct DisplaySettings {
     int stopBits = choice::StopBits1; // b_stopbits
     int parity = choice::ParityNone;  // b_parity
     int flowControl = choice::FlowNone; // b_flowcontrol
+    // WebAdres: the web address the 40-character display shows while the till is closed; empty
+    // for the program's own.
+    QString vendorAddress;
 
     bool isOn() const { return onOff == choice::On; }
     bool operator==(const DisplaySettings &) const = default;

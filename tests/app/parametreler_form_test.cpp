@@ -2,6 +2,9 @@
 
 #include "context_test.h"
 #include "datastore/dm.h"
+#include "devices/io/device_service.h"
+#include "platform/serial_port_factory.h"
+#include "pty_pair.h"
 
 #include "settings/choice_lists.h"
 #include "settings/flag_list.h"
@@ -52,12 +55,6 @@ struct RecordingPanels : MainWindowPanels {
     std::optional<QString> status;
 };
 
-struct RecordingDisplayTester : DisplayTester {
-    void sendWelcome() override { sent << QStringLiteral("welcome"); }
-    void sendClosed() override { sent << QStringLiteral("closed"); }
-    QStringList sent;
-};
-
 // A pseudo terminal: a serial device that really opens, without hardware.
 class Pty {
 public:
@@ -90,13 +87,27 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        context = std::make_unique<test::TestContext>(dm, prompter, dir.path());
+        newRun();
     }
+
+    // A fresh context with its own device service, as a new start of the program has.
+    void newRun()
+    {
+        form.reset();
+        context.reset();
+        deviceService = std::make_unique<devices::DeviceService>();
+        context = std::make_unique<test::TestContext>(dm, prompter, dir.path());
+        context->get().setDevices(deviceService.get());
+    }
+    bool scaleOpen() const { return deviceService->scaleState() == devices::ScaleState::Connected; }
+    const settings::SerialPortConfig &displayLine() const { return deviceService->displayConfig().line; }
+    const settings::SerialPortConfig &scaleLine() const { return deviceService->scaleConfig().line; }
 
     std::unique_ptr<TParametreler_Form> makeForm(MainWindowPanels *onScreen)
     {
         auto form = std::make_unique<TParametreler_Form>(context->get(), onScreen);
         form->setPrinterSource([this] { return printers; });
+        form->setMachinePortSource([this] { return machinePorts; });
         return form;
     }
     std::unique_ptr<TParametreler_Form> makeForm() { return makeForm(&panels); }
@@ -134,9 +145,12 @@ protected:
     RecordingPanels panels;
     test::ScriptedPrompter prompter;
     datastore::TDM dm{prompter};
+    std::unique_ptr<devices::DeviceService> deviceService;
     std::unique_ptr<test::TestContext> context;
     PrinterChoices printers{{QStringLiteral("Kasa Yazıcısı"), QStringLiteral("Ofis Yazıcısı")},
                             QStringLiteral("Ofis Yazıcısı")};
+    // The serial ports "this machine" has; none unless a test plugs some in.
+    QList<devices::MachineSerialPort> machinePorts;
     std::unique_ptr<TParametreler_Form> form;
 };
 
@@ -180,13 +194,13 @@ TEST_F(ParametrelerFormTest, FirstRunShowsTheDefaultsAndWritesNothing)
 
     EXPECT_EQ(f.cOnOff->currentIndex(), -1);
     const std::pair<QComboBox *, const char *> boxes[] = {
-        {f.cModel, "9600 - BIXOLON BCD-1000"}, {f.b_port, "Com1"},         {f.b_boudrate, "9600"},
+        {f.cModel, "9600 - BIXOLON BCD-1000"}, {f.b_port, "Com1 (/dev/ttyS0 - takılı değil)"}, {f.b_boudrate, "9600"},
         {f.b_databits, "8"},                   {f.b_stopbits, "1"},        {f.b_parity, "None"},
-        {f.b_flowcontrol, "None"},             {f.t_gramaj, "Gram"},       {f.t_Port, "Com1"},
+        {f.b_flowcontrol, "None"},             {f.t_gramaj, "Gram"},       {f.t_Port, "Com1 (/dev/ttyS0 - takılı değil)"},
         {f.t_boudrate, "9600"},                {f.t_databits, "8"},        {f.t_stopbits, "1"},
     };
     for (const auto &[box, text] : boxes)
-        EXPECT_EQ(box->currentText(), QString::fromLatin1(text)) << box->objectName().toStdString();
+        EXPECT_EQ(box->currentText(), QString::fromUtf8(text)) << box->objectName().toStdString();
     EXPECT_EQ(f.teraziOnOff->currentIndex(), -1);
     EXPECT_EQ(f.TeraziMarka->currentIndex(), -1);
     EXPECT_TRUE(f.t_Port->isEnabled());
@@ -195,8 +209,10 @@ TEST_F(ParametrelerFormTest, FirstRunShowsTheDefaultsAndWritesNothing)
     EXPECT_EQ(panels.quickSale, true);
     EXPECT_EQ(panels.picture, false);
     EXPECT_FALSE(panels.status.has_value());
-    EXPECT_FALSE(f.tComPort()->isOpen());
-    EXPECT_EQ(f.bComPort()->baudRate(), 9600);
+    EXPECT_EQ(deviceService->scaleState(), devices::ScaleState::Off);
+    EXPECT_FALSE(deviceService->displayConfig().inUse);
+    EXPECT_EQ(displayLine().baudRate, 9600);
+    EXPECT_EQ(deviceService->displayConfig().devicePath, QStringLiteral("/dev/ttyS0"));
     EXPECT_FALSE(f.CustomerDisplayCheck());
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(filesInFolder().isEmpty());
@@ -233,7 +249,7 @@ TEST_F(ParametrelerFormTest, SavedSettingsComeBackInAFreshWindow)
     f.t_databits->setCurrentIndex(1);
     f.t_stopbits->setCurrentIndex(1);
     f.teraziOnOff->setCurrentIndex(1); // last: the line boxes lock while the scale is on
-    ASSERT_TRUE(f.tComPort()->isOpen()) << prompter.last().toStdString();
+    ASSERT_TRUE(scaleOpen()) << prompter.last().toStdString();
 
     panels = {};
     f.btnPost->click();
@@ -269,8 +285,7 @@ TEST_F(ParametrelerFormTest, SavedSettingsComeBackInAFreshWindow)
 
     const settings::Settings saved = f.edited();
     EXPECT_EQ(service().current(), saved);
-    form.reset(); // frees the scale port for the next window
-    context = std::make_unique<test::TestContext>(dm, prompter, dir.path()); // a new run
+    newRun();
     TParametreler_Form &again = loaded();
     EXPECT_EQ(again.edited(), saved);
     EXPECT_EQ(service().current(), saved);
@@ -282,11 +297,11 @@ TEST_F(ParametrelerFormTest, SavedSettingsComeBackInAFreshWindow)
     EXPECT_EQ(again.tusEn->text(), QStringLiteral("geniş"));
     EXPECT_EQ(again.b_parity->currentText(), QStringLiteral("Space"));
     EXPECT_EQ(again.TeraziMarka->currentText(), QStringLiteral("CAS SW"));
-    EXPECT_EQ(again.t_Port->currentText(), QStringLiteral("Com5"));
+    EXPECT_EQ(again.t_Port->currentData().toString(), QStringLiteral("Com5"));
     EXPECT_FALSE(again.t_Port->isEnabled());
-    EXPECT_TRUE(again.tComPort()->isOpen());
-    EXPECT_EQ(again.tComPort()->baudRate(), 19200);
-    EXPECT_EQ(again.bComPort()->baudRate(), 4800);
+    EXPECT_TRUE(scaleOpen());
+    EXPECT_EQ(scaleLine().baudRate, 19200);
+    EXPECT_EQ(displayLine().baudRate, 4800);
     EXPECT_EQ(panels.scale, true);
     EXPECT_EQ(panels.quickSale, false);
     EXPECT_TRUE(prompter.shown.empty());
@@ -400,7 +415,7 @@ TEST_F(ParametrelerFormTest, ScalePortThatCannotBeOpenedAtLoadIsReportedInTheSta
         TParametreler_Form &f = loaded();
         EXPECT_EQ(panels.status, QStringLiteral("Teraziden %1 portundan veri alınamıyor!").arg(QLatin1String(name)));
         EXPECT_EQ(panels.scale, false);
-        EXPECT_FALSE(f.tComPort()->isOpen());
+        EXPECT_EQ(deviceService->scaleState(), devices::ScaleState::Unavailable);
         // The setting itself stays on; only this run goes without the scale.
         EXPECT_TRUE(service().current().scale.isOn());
         EXPECT_EQ(f.teraziOnOff->currentText(), QStringLiteral("Açık"));
@@ -418,7 +433,7 @@ TEST_F(ParametrelerFormTest, SwitchingTheScaleOnOpensThePortAndOffClosesIt)
 
     panels = {};
     f.teraziOnOff->setCurrentIndex(1);
-    EXPECT_TRUE(f.tComPort()->isOpen()) << prompter.last().toStdString();
+    EXPECT_TRUE(scaleOpen()) << prompter.last().toStdString();
     EXPECT_EQ(f.TeraziMarka->currentText(), QStringLiteral("TEM"));
     EXPECT_FALSE(panels.scale.has_value()); // the counter's panel waits for the save
     for (QComboBox *box : {f.t_Port, f.t_boudrate, f.t_databits, f.t_stopbits})
@@ -426,7 +441,7 @@ TEST_F(ParametrelerFormTest, SwitchingTheScaleOnOpensThePortAndOffClosesIt)
     EXPECT_TRUE(f.t_gramaj->isEnabled());
 
     f.teraziOnOff->setCurrentIndex(0);
-    EXPECT_FALSE(f.tComPort()->isOpen());
+    EXPECT_EQ(deviceService->scaleState(), devices::ScaleState::Off);
     for (QComboBox *box : {f.t_Port, f.t_boudrate, f.t_databits, f.t_stopbits})
         EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
 
@@ -448,7 +463,7 @@ TEST_F(ParametrelerFormTest, SwitchingTheScaleOnToAMissingPortShowsTheErrorAndSt
     EXPECT_EQ(prompter.shown[0].kind, test::ScriptedPrompter::Shown::Error);
     EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Com1: "))) << prompter.last().toStdString();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(f.tComPort()->isOpen());
+    EXPECT_FALSE(scaleOpen());
     EXPECT_TRUE(f.edited().scale.isOn());
     EXPECT_FALSE(service().current().scale.isOn());
     EXPECT_EQ(f.TeraziMarka->currentText(), QStringLiteral("TEM"));
@@ -460,33 +475,97 @@ TEST_F(ParametrelerFormTest, PortBoxesApplyToThePortsAtOnce)
     TParametreler_Form &f = loaded();
 
     f.b_port->setCurrentIndex(2);
-    EXPECT_EQ(f.bComPort()->portName(), QStringLiteral("/nonexistent/com3"));
+    EXPECT_EQ(deviceService->displayConfig().devicePath, QStringLiteral("/nonexistent/com3"));
     f.b_boudrate->setCurrentText(QStringLiteral("2400"));
-    EXPECT_EQ(f.bComPort()->baudRate(), 2400);
+    EXPECT_EQ(displayLine().baudRate, 2400);
+    EXPECT_EQ(deviceService->displayConfig().protocol, devices::DisplayProtocol::SingleLine2400);
     f.b_databits->setCurrentText(QStringLiteral("7"));
-    EXPECT_EQ(f.bComPort()->dataBits(), QSerialPort::Data7);
+    EXPECT_EQ(displayLine().dataBits, 7);
     f.b_stopbits->setCurrentText(QStringLiteral("2"));
-    EXPECT_EQ(f.bComPort()->stopBits(), QSerialPort::TwoStop);
+    EXPECT_EQ(displayLine().stopBits, settings::StopBits::Two);
     f.b_parity->setCurrentText(QStringLiteral("Even"));
-    EXPECT_EQ(f.bComPort()->parity(), QSerialPort::EvenParity);
+    EXPECT_EQ(displayLine().parity, settings::Parity::Even);
     f.b_flowcontrol->setCurrentText(QStringLiteral("Software"));
-    EXPECT_EQ(f.bComPort()->flowControl(), QSerialPort::SoftwareControl);
+    EXPECT_EQ(displayLine().flowControl, settings::FlowControl::Software);
 
     f.t_Port->setCurrentIndex(2);
-    EXPECT_EQ(f.tComPort()->portName(), QStringLiteral("/nonexistent/com3"));
+    EXPECT_EQ(deviceService->scaleConfig().devicePath, QStringLiteral("/nonexistent/com3"));
     f.t_boudrate->setCurrentText(QStringLiteral("38400"));
-    EXPECT_EQ(f.tComPort()->baudRate(), 38400);
+    EXPECT_EQ(scaleLine().baudRate, 38400);
     f.t_databits->setCurrentText(QStringLiteral("6"));
-    EXPECT_EQ(f.tComPort()->dataBits(), QSerialPort::Data6);
+    EXPECT_EQ(scaleLine().dataBits, 6);
     f.t_stopbits->setCurrentText(QStringLiteral("1.5"));
-    EXPECT_EQ(f.tComPort()->stopBits(), QSerialPort::OneAndHalfStop);
+    EXPECT_EQ(scaleLine().stopBits, settings::StopBits::OneAndHalf);
+    EXPECT_TRUE(prompter.shown.empty());
+}
 
-    // The display's test buttons go to the display, whatever its on/off box says.
-    RecordingDisplayTester tester;
-    f.setDisplayTester(&tester);
+TEST_F(ParametrelerFormTest, KasaAcikAndKasaKapaliTestTheDisplayAsTheBoxesStand)
+{
+    if (!devices::testing::PtyPair::available())
+        GTEST_SKIP() << "socat is not installed";
+    devices::testing::PtyPair cable;
+    QString error;
+    ASSERT_TRUE(cable.start(&error)) << error.toStdString();
+    auto device = platform::SerialPortFactory().open(cable.endB, settings::SerialPortConfig{}, &error);
+    ASSERT_TRUE(device) << error.toStdString();
+    setIni("Portlar", "Com4", cable.endA);
+
+    TParametreler_Form &f = loaded();
+    f.b_port->setCurrentIndex(3);
+    f.b_boudrate->setCurrentText(QStringLiteral("4800"));
+    // "Cihaz Kullanıma" is still "Kapalı": the buttons test the device all the same.
     f.btnKasaAcik->click();
+    EXPECT_TRUE(f.CustomerDisplayCheck());
+    f.WebAdres->setText(QStringLiteral("www.market.com.tr")); // the shop's own address, not saved yet
     f.btnKasaKapali->click();
-    EXPECT_EQ(tester.sent, (QStringList{QStringLiteral("welcome"), QStringLiteral("closed")}));
+
+    const QByteArray want = QByteArray("HOS GELDINIZ").leftJustified(40, ' ') +
+                            QByteArray("KASA KAPALI").leftJustified(20, ' ') +
+                            QByteArray("www.market.com.tr").leftJustified(20, ' ');
+    QByteArray got = device->readAll();
+    while (got.size() < want.size() && device->waitForReadyRead(3000))
+        got += device->readAll();
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ParametrelerFormTest, PortListsOfferTheMachinesPortsAndNameANewOneOnSave)
+{
+    Pty pty;
+    ASSERT_FALSE(pty.path().isEmpty());
+    setIni("Portlar", "Com1", QStringLiteral("/dev/ttyUSB0"));
+    machinePorts = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART"), QStringLiteral("FTDI")},
+                    {pty.path(), QStringLiteral("USB Serial"), QString()}};
+    TParametreler_Form &f = loaded();
+
+    for (QComboBox *box : {f.b_port, f.t_Port}) {
+        ASSERT_EQ(box->count(), 10) << box->objectName().toStdString();
+        EXPECT_EQ(box->itemText(0), QStringLiteral("Com1 (/dev/ttyUSB0 - FT232R USB UART, FTDI)"));
+        EXPECT_EQ(box->itemText(1), QStringLiteral("Com2 (/dev/ttyS1 - takılı değil)"));
+        EXPECT_EQ(box->itemText(9), pty.path() + QStringLiteral(" - USB Serial"));
+        EXPECT_EQ(box->itemData(8).toString(), QStringLiteral("Com9"));
+    }
+
+    // The adapter without a name takes the first name whose device is not here: Com2.
+    f.t_Port->setCurrentIndex(9);
+    EXPECT_EQ(f.t_Port->currentIndex(), 1);
+    EXPECT_EQ(f.t_Port->currentText(), QStringLiteral("Com2 (%1 - USB Serial)").arg(pty.path()));
+    EXPECT_EQ(f.edited().scale.port, 1);
+    EXPECT_EQ(f.b_port->count(), 9); // the other list knows the new name too
+    // The display takes the FTDI adapter, which has its name already.
+    f.b_port->setCurrentIndex(0);
+    EXPECT_EQ(deviceService->displayConfig().devicePath, QStringLiteral("/dev/ttyUSB0"));
+
+    f.teraziOnOff->setCurrentIndex(1);
+    EXPECT_TRUE(scaleOpen()) << prompter.last().toStdString();
+    EXPECT_EQ(deviceService->scaleConfig().devicePath, pty.path());
+    // Nothing is written before "Kaydet" …
+    EXPECT_EQ(util::load_inifile(iniPath(), QStringLiteral("Portlar"), QStringLiteral("Com2")), QStringLiteral("-1"));
+    f.btnPost->click();
+    // … which writes the name with the settings.
+    EXPECT_EQ(util::load_inifile(iniPath(), QStringLiteral("Portlar"), QStringLiteral("Com2")), pty.path());
+    EXPECT_EQ(util::load_inifile(iniPath(), QStringLiteral("terazi"), QStringLiteral("t_Port")), QStringLiteral("1"));
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(ParametrelerFormTest, VazgecDropsTheEditsAndPutsThePortsBack)
@@ -501,7 +580,7 @@ TEST_F(ParametrelerFormTest, VazgecDropsTheEditsAndPutsThePortsBack)
     f.karMarji->setValue(30);
     f.tusEn->setText(QStringLiteral("150"));
     f.b_boudrate->setCurrentText(QStringLiteral("4800"));
-    ASSERT_EQ(f.bComPort()->baudRate(), 4800); // the port follows its box at once
+    ASSERT_EQ(displayLine().baudRate, 4800); // the port follows its box at once
     EXPECT_EQ(service().current(), saved);
 
     f.btnVazgec->click();
@@ -513,7 +592,7 @@ TEST_F(ParametrelerFormTest, VazgecDropsTheEditsAndPutsThePortsBack)
     EXPECT_FALSE(f.flag(flag::HideDiscount));
     EXPECT_EQ(f.edited().profitMargin, -1);
     EXPECT_EQ(f.tusEn->text(), QStringLiteral("112"));
-    EXPECT_EQ(f.bComPort()->baudRate(), 9600);
+    EXPECT_EQ(displayLine().baudRate, 9600);
     // The flags never reached the counter screen.
     EXPECT_FALSE(panels.discount.has_value());
     EXPECT_FALSE(panels.purchasePrice.has_value());

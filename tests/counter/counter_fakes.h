@@ -27,8 +27,9 @@ public:
     {
         events << QStringLiteral("product:%1|%2|%3|%4").arg(name, quantity.toDbText(), unitShort, lineAmount.toDbText());
     }
-    void totalsRecomputed(const QString &totalLabel) override { events << QStringLiteral("total:") + totalLabel; }
-    void welcome() override { events << QStringLiteral("welcome"); }
+    // The total as the big caption shows it.
+    void totalsRecomputed(util::Money total) override { events << QStringLiteral("total:") + total.toDisplay(2); }
+    void greetNextCustomer() override { events << QStringLiteral("welcome"); }
     QStringList events;
 };
 

@@ -68,6 +68,7 @@ Settings everythingChanged()
     s.flags.toggle(flag::HideTaskbar, CheckState::Checked);
     s.receiptPrinter = QStringLiteral("Fiş Yazıcısı İ");
     s.display = DisplaySettings{1, 2, 4, 6, 2, 2, 3, 1};
+    s.display.vendorAddress = QStringLiteral("www.örnek-market.com.tr");
     s.scale = ScaleSettings{1, 1, 4, 8, 13, 1, 1};
     s.profitMargin = 12.5;
     s.keyWidth = QStringLiteral("140");
@@ -114,6 +115,7 @@ TEST_F(SettingsStoreTest, KeysLandWhereOtherPartsOfTheProgramReadThem)
         {displayIni(), "display", "b_stopbits", u"2"},
         {displayIni(), "display", "b_parity", u"3"},
         {displayIni(), "display", "b_flowcontrol", u"1"},
+        {displayIni(), "display", "WebAdres", u"www.örnek-market.com.tr"},
     };
     for (const Expect &e : expected) {
         SCOPED_TRACE(e.key);
@@ -167,8 +169,10 @@ TEST_F(SettingsStoreTest, DisplayWithoutPortStartsOverButKeepsOnOff)
     set(displayIni(), "display", "cOnOff", QStringLiteral("1"));
     set(displayIni(), "display", "b_boudrate", QStringLiteral("5"));
     set(displayIni(), "display", "b_parity", QStringLiteral("2"));
+    set(displayIni(), "display", "WebAdres", QStringLiteral(" www.market.com.tr "));
     DisplaySettings expected;
     expected.onOff = 1;
+    expected.vendorAddress = QStringLiteral("www.market.com.tr");
     EXPECT_EQ(loaded().display, expected);
 
     // a port beyond Com9 counts as none
