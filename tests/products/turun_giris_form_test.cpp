@@ -220,6 +220,23 @@ TEST_F(ProductCardTest, InsideACallersTransactionTheSaveIsPartOfIt)
     EXPECT_EQ(column(QStringLiteral("8690000000012"), QStringLiteral("URUN_TANIM")).toString(), QStringLiteral("ÜRÜN"));
 }
 
+TEST_F(ProductCardTest, MinimumStockTakesDigitsAndAClickSelectsAName)
+{
+    open(Mode::Insert);
+    QTest::keyClicks(form->URUN_RAFNO, QStringLiteral("1a2,3-"));
+    EXPECT_EQ(form->URUN_RAFNO->text(), QStringLiteral("123"));
+    QTest::keyClick(form->URUN_RAFNO, Qt::Key_Backspace);
+    EXPECT_EQ(form->URUN_RAFNO->text(), QStringLiteral("12"));
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->URUN_TANIM->setText(QStringLiteral("Elma Suyu"));
+    form->URUN_BARKOD->setFocus();
+    QTest::mouseClick(form->URUN_TANIM, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->URUN_TANIM->hasSelectedText(); }, 1000));
+    EXPECT_EQ(form->URUN_TANIM->selectedText(), QStringLiteral("Elma Suyu"));
+}
+
 TEST_F(ProductCardTest, PricesAreCheckedBeforeAnythingIsWritten)
 {
     open(Mode::Insert);
@@ -434,7 +451,7 @@ protected:
 TEST_F(ProductLookupTest, TwoMatchesFillTheMatchWindowAndTheChosenOneFillsTheCard)
 {
     server.replyBody = QByteArray("OK|2|8690000000012|Elma Suyu|12.50|01.01.2024|10|"
-                                  "8690000000012|Elma Suyu 1L|0|02.01.2024|%1|");
+                                  "8690000000012|Elma Suyu 1L|0|02.01.2024|%7|");
     open(Mode::Insert);
     QStringList cards;
     bool seen = false;
