@@ -9,6 +9,8 @@
 #include "counter/ui/ozelean_giris.h"
 #include "devices/nonplu_form.h"
 #include "products/turun_giris_form.h"
+#include "session/app_context.h"
+#include "util/prompter.h"
 #include "users/kullanici_form.h"
 #include "users/kullanici_yetki_form.h"
 #include "users/login_form.h"
