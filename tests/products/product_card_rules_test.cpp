@@ -149,7 +149,7 @@ TEST(ProductRules, PhotoKeyIsPFollowedByDigits)
 {
     const QString key = newPhotoKey();
     ASSERT_TRUE(key.startsWith(QLatin1Char('p')));
-    EXPECT_GT(key.size(), 20);
+    EXPECT_GT(key.size(), 1); // the hex digits of a GUID that are decimal digits: how many varies
     for (const QChar c : key.mid(1))
         EXPECT_TRUE(c.isDigit());
     EXPECT_NE(newPhotoKey(), key);
