@@ -1,5 +1,6 @@
 #include "app/program_windows.h"
 #include "app/about_form.h"
+#include "app/command_registry.h"
 #include "app/kavrena_form.h"
 #include "app/parametreler_form.h"
 #include "app/window_registry.h"
@@ -10,8 +11,10 @@
 #include "counter/ui/ozelean_giris.h"
 #include "datastore/dm.h"
 #include "devices/nonplu_form.h"
+#include "products/turun_giris_form.h"
 #include "reportengine/ui/rapor_tasarla.h"
 #include "session/app_context.h"
+#include "util/prompter.h"
 #include "users/kullanici_form.h"
 #include "users/kullanici_yetki_form.h"
 #include "users/login_form.h"
@@ -26,7 +29,25 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
     // A window still to come is listed by name alone; when it arrives its line becomes
     // `w.add<subsystem::TName>(QStringLiteral("TName"));` (or a factory of its own).
     w.add(QStringLiteral("Turunler_Form"));
-    w.add(QStringLiteral("TurunGiris_Form"));
+    w.add(
+        QStringLiteral("TurunGiris_Form"),
+        [&w, &context, &main] {
+            auto *card = new products::TurunGiris_Form(context, &main);
+            // The brand and unit windows are opened by name, so the card needs nothing of them until
+            // they exist; their chosen name is not handed back yet, so the list keeps its selection.
+            const auto openByName = [&w, &context](const QString &className) {
+                return [&w, &context, className](const QString &) {
+                    if (!w.open(className))
+                        context.prompter().normalMessage(CommandRegistry::notAvailableText());
+                    return QString();
+                };
+            };
+            card->setBrandPicker(openByName(QStringLiteral("TMarka_Form")));
+            card->setUnitPicker(openByName(QStringLiteral("TBirim_Form")));
+            return card;
+        },
+        // Opened by a command, the card takes a new product.
+        [](QWidget &form) { static_cast<products::TurunGiris_Form &>(form).Insert(); });
     w.add(QStringLiteral("TKDV_Form"));
     w.add(QStringLiteral("TBirim_Form"));
     w.add(QStringLiteral("TMarka_Form"));

@@ -98,7 +98,9 @@ HttpResponse QtHttpClient::postForm(const QUrl &url, const FormFields &fields, c
                                     int timeoutMs)
 {
     QNetworkRequest req = request(url, headers);
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    // A service that wants the character set named gets the caller's header unchanged.
+    if (!req.hasRawHeader(QByteArrayLiteral("Content-Type")))
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     const QByteArray body = encodeForm(fields);
     return wait([&] { return m_manager->post(req, body); }, timeoutMs);
 }

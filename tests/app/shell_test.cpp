@@ -87,6 +87,9 @@ TEST_F(ShellTest, TheStartupWindowsComeInTheProgramsOrderAndTheRestOnFirstUse)
     // Those not in this version are listed but never made.
     EXPECT_FALSE(shell->windowRegistry().isAvailable(QStringLiteral("TKDV_Form")));
     EXPECT_EQ(shell->windowRegistry().window(QStringLiteral("TKDV_Form")), nullptr);
+    // The product card is made on first use, and is a card of this version.
+    EXPECT_TRUE(shell->windowRegistry().isAvailable(QStringLiteral("TurunGiris_Form")));
+    EXPECT_NE(shell->windowRegistry().window(QStringLiteral("TurunGiris_Form")), nullptr);
 }
 
 TEST_F(ShellTest, StartsOnTheConfiguredDatabaseAndShowsTheCounter)
