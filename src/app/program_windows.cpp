@@ -7,6 +7,12 @@
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
 #include "devices/nonplu_form.h"
+#include "reference/birim_form.h"
+#include "reference/doviz_form.h"
+#include "reference/firma_bilgileri.h"
+#include "reference/kdv_form.h"
+#include "reference/marka_form.h"
+#include "reference/plasiyer_form.h"
 #include "users/kullanici_form.h"
 #include "users/kullanici_yetki_form.h"
 #include "users/login_form.h"
@@ -22,12 +28,14 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
     // `w.add<subsystem::TName>(QStringLiteral("TName"));` (or a factory of its own).
     w.add(QStringLiteral("Turunler_Form"));
     w.add(QStringLiteral("TurunGiris_Form"));
-    w.add(QStringLiteral("TKDV_Form"));
-    w.add(QStringLiteral("TBirim_Form"));
-    w.add(QStringLiteral("TMarka_Form"));
-    w.add(QStringLiteral("TDoviz_Form"));
+    w.add<reference::TKDV_Form>(QStringLiteral("TKDV_Form"));
+    w.add<reference::TBirim_Form>(QStringLiteral("TBirim_Form"));
+    w.add<reference::TMarka_Form>(QStringLiteral("TMarka_Form"));
+    w.add(
+        QStringLiteral("TDoviz_Form"), [&context, &main] { return new reference::TDoviz_Form(context, nullptr, &main); },
+        [](QWidget &form) { static_cast<reference::TDoviz_Form &>(form).Giris(); });
     w.add<devices::TNonPlu_Form>(QStringLiteral("TNonPlu_Form"));
-    w.add(QStringLiteral("TFirma_Bilgileri"));
+    w.add<reference::TFirma_Bilgileri>(QStringLiteral("TFirma_Bilgileri"));
     w.add(QStringLiteral("TLogin_Form"), [&context, &main, &loginNames] {
         return new users::TLogin_Form(context, loginNames, &main);
     });
@@ -64,7 +72,7 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
     w.add(QStringLiteral("TEtiketAyar_Form"));
     w.add(QStringLiteral("TparaustuForm"));
     w.add(QStringLiteral("TPDT_EnvanterForm"));
-    w.add(QStringLiteral("Tplasiyer_form"));
+    w.add<reference::Tplasiyer_form>(QStringLiteral("Tplasiyer_form"));
     w.add(QStringLiteral("TTopluEtiket_Form"));
     w.add(QStringLiteral("TfEtiketBaski"));
     w.add(QStringLiteral("TfRaporTasarla"));
@@ -75,8 +83,12 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
 
 QStringList startupWindows()
 {
-    return {QStringLiteral("TLogin_Form"), QStringLiteral("TKullaniciYetki_Form"), QStringLiteral("TParametreler_Form"),
-            QStringLiteral("TOzelEan_Giris"), QStringLiteral("TForm119")};
+    // The rates window and the company window hold the rates and the company data that the counter,
+    // the receipt and the display read from the start.
+    return {QStringLiteral("TDoviz_Form"),         QStringLiteral("TFirma_Bilgileri"),
+            QStringLiteral("TLogin_Form"),         QStringLiteral("TKullaniciYetki_Form"),
+            QStringLiteral("TParametreler_Form"),  QStringLiteral("TOzelEan_Giris"),
+            QStringLiteral("TForm119")};
 }
 
 } // namespace zelvio::app

@@ -41,6 +41,7 @@ class TKavrena_Form;
 class TAboutForm;
 class TParametreler_Form;
 class CounterController;
+class DovizCurrencyRates;
 class CommandRegistry;
 class WindowRegistry;
 
@@ -127,6 +128,7 @@ private:
     TKavrena_Form *m_main = nullptr;
     platform::KioskMode *m_kiosk = nullptr;
     CounterController *m_counter = nullptr;
+    std::unique_ptr<DovizCurrencyRates> m_rates; // the counter reads the rates window through it
     QTimer *m_timer = nullptr;
     std::vector<QTranslator *> m_translators;
     bool m_shutDown = false;
