@@ -7,6 +7,7 @@
 #include "ui/data_grid.h"
 #include "ui/form_binding.h"
 
+#include <QAbstractItemModel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>

@@ -127,7 +127,7 @@ TEST_F(DovizFormTest, AnUnreachableServiceOnOpeningShowsNothingAndKeepsTheStored
     useAddress(deadAddress());
     bool fetched = false;
     bool shownAtOnce = false;
-    connect(form.get(), &TDoviz_Form::fetchFinished, form.get(), [&] {
+    QObject::connect(form.get(), &TDoviz_Form::fetchFinished, form.get(), [&] {
         fetched = true;
         form->btnVazgec->click();
     });

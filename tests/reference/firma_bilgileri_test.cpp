@@ -1,4 +1,5 @@
 #include "context_test.h"
+#include "../users/key_typing.h"
 
 #include "datastore/errors.h"
 #include "reference/firma_bilgileri.h"
@@ -51,8 +52,8 @@ TEST_F(FirmaBilgileriTest, TamamSavesTheBoxesIncludingANewShopName)
     openAnd([&] {
         EXPECT_TRUE(dm->mqFirma->isEditing());
         form->FIRMA_ADI->selectAll();
-        QTest::keyClicks(form->FIRMA_ADI, QStringLiteral("DENİZ GIDA"));
-        QTest::keyClicks(form->TELEFON, QStringLiteral("0232 000 00 00"));
+        test::typeKeys(form->FIRMA_ADI, QStringLiteral("DENİZ GIDA"));
+        test::typeKeys(form->TELEFON, QStringLiteral("0232 000 00 00"));
         form->btnTamam->click();
     });
     EXPECT_FALSE(form->isVisible());
@@ -67,7 +68,7 @@ TEST_F(FirmaBilgileriTest, TamamSavesTheBoxesIncludingANewShopName)
 TEST_F(FirmaBilgileriTest, VazgecPutsTheStoredValuesBackIntoTheBoxes)
 {
     openAnd([&] {
-        QTest::keyClicks(form->ADRES, QStringLiteral("Kaydedilmeyen Sok. 1"));
+        test::typeKeys(form->ADRES, QStringLiteral("Kaydedilmeyen Sok. 1"));
         form->btnVazgec->click();
     });
     EXPECT_TRUE(form->ADRES->text().isEmpty());
@@ -80,7 +81,7 @@ TEST_F(FirmaBilgileriTest, ASaveOverAnotherTillsChangeIsRefusedAndShowsTheirData
     openAnd([&] {
         // Another till renamed the shop meanwhile: the save finds no row by the old name.
         openSecondSession().MyCon.exec(QStringLiteral("update firma_bilgileri set FIRMA_ADI = 'BAŞKA'"));
-        QTest::keyClicks(form->SEMT, QStringLiteral("Alsancak"));
+        test::typeKeys(form->SEMT, QStringLiteral("Alsancak"));
         form->btnTamam->click();
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(prompter.last(), datastore::rowChangedText());

@@ -1,4 +1,5 @@
 #include "context_test.h"
+#include "../users/key_typing.h"
 
 #include "datastore/errors.h"
 #include "reference/birim_form.h"
@@ -9,6 +10,7 @@
 
 #include "ui/data_grid.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -66,7 +68,7 @@ protected:
         form.btnDuzelt->click();
         ASSERT_TRUE(box->isEnabled());
         box->selectAll();
-        QTest::keyClicks(box, text);
+        test::typeKeys(box, text);
         form.btnKaydet->click();
     }
 };
@@ -98,7 +100,7 @@ TEST_F(ReferenceListsTest, RenamingABrandMovesExactlyTheProductsThatHadIt)
     // A new brand, and an edit that keeps the name, move no product.
     form->btnEkle->click();
     EXPECT_EQ(form->MARKA_DURUM->currentText(), text::inUse());
-    QTest::keyClicks(form->MARKA_ADI, QStringLiteral("ABC YENİ"));
+    test::typeKeys(form->MARKA_ADI, QStringLiteral("ABC YENİ"));
     form->btnKaydet->click();
     EXPECT_EQ(marka.value(QStringLiteral("MARKA_DURUM")).toString(), text::inUse());
     form->btnDuzelt->click();
@@ -134,6 +136,7 @@ TEST_F(ReferenceListsTest, AFailedRenameLeavesTheProductsUnchanged)
     prompter.clear();
     retype(*form, form->MARKA_ADI, QStringLiteral("ABD"));
     ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.last(), QStringLiteral("urunler kilitli"));
     EXPECT_FALSE(prompter.shown[0].inTransaction);
     EXPECT_EQ(brandOf(QStringLiteral("1")), QStringLiteral("ABX"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from markalar where MARKA_ADI = 'ABX'")), 1);
@@ -195,15 +198,21 @@ TEST_F(ReferenceListsTest, ChangingAVatRateMovesTheProductsOfTheOldRate)
     EXPECT_EQ(kdv.value(QStringLiteral("KDV_ORAN")).toInt(), 18);
 
     form->btnDuzelt->click();
-    form->KDV_ORAN->setValue(20);
+    ASSERT_TRUE(kdv.isEditing());
+    form->KDV_ORAN->setFocus();
+    form->KDV_ORAN->selectAll();
+    QTest::keyClicks(form->KDV_ORAN, QStringLiteral("20"));
+    ASSERT_EQ(form->KDV_ORAN->value(), 20);
     form->btnKaydet->click();
+    EXPECT_FALSE(kdv.isEditing());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from kdv where KDV_ORAN = 18")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from urunler where URUN_KDV = 20")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from urunler where URUN_KDV = 18")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from urunler where URUN_KDV = 10")), 1);
 
     // A description alone moves nothing.
     form->btnDuzelt->click();
-    QTest::keyClicks(form->KDV_ACIKLAMA, QStringLiteral(" yeni"));
+    test::typeKeys(form->KDV_ACIKLAMA, QStringLiteral(" yeni"));
     form->btnKaydet->click();
     EXPECT_EQ(count(QStringLiteral("select count(*) from urunler where URUN_KDV = 20")), 2);
     EXPECT_TRUE(prompter.shown.empty());
@@ -228,7 +237,7 @@ TEST_F(ReferenceListsTest, SalespersonNamesAreStoredInTurkishUpperCase)
     datastore::Dataset &plasiyer = *dm->mqPlasiyer;
     auto form = open<Tplasiyer_form>(plasiyer);
     form->btnEkle->click();
-    QTest::keyClicks(form->PL_AD, QStringLiteral("  ayşe ışık inci "));
+    test::typeKeys(form->PL_AD, QStringLiteral("  ayşe ışık inci "));
     form->btnKaydet->click();
     EXPECT_EQ(scalar(QStringLiteral("select PL_AD from plasiyer")).toString(), QStringLiteral("AYŞE IŞIK İNCİ"));
     EXPECT_EQ(scalar(QStringLiteral("select PL_DURUM from plasiyer")).toString(), text::inUse());
@@ -247,7 +256,7 @@ TEST_F(ReferenceListsTest, AnEmptyNameIsRefusedAndNothingIsSaved)
     auto form = open<TBirim_Form>(birim);
     const int before = count(QStringLiteral("select count(*) from olcu_birim"));
     form->btnEkle->click();
-    QTest::keyClicks(form->BIRIM_ADI, QStringLiteral("   "));
+    test::typeKeys(form->BIRIM_ADI, QStringLiteral("   "));
     form->btnKaydet->click();
     EXPECT_EQ(prompter.last(), text::unitNameEmpty());
     EXPECT_TRUE(birim.isEditing());
