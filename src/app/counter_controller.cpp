@@ -230,6 +230,13 @@ void CounterController::SatisTemizle()
     m_form.eBarkod->clear();
     UrunResimGoster(QString());
     showTotals();
+    // The currency images tell the rates (and their date) the new sale converts with.
+    const std::pair<const char *, QString> hints[] = {
+        {"iUsd", m_basket.iDolarHint()}, {"iEuro", m_basket.iEuroHint()}, {"iSterlin", m_basket.iSterlinHint()}};
+    for (const auto &[image, hint] : hints) {
+        if (auto *label = m_form.findChild<QLabel *>(QLatin1String(image)))
+            label->setToolTip(hint);
+    }
     m_form.eBarkod->setFocus();
 }
 

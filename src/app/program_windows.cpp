@@ -12,6 +12,12 @@
 #include "datastore/dm.h"
 #include "devices/nonplu_form.h"
 #include "products/turun_giris_form.h"
+#include "reference/birim_form.h"
+#include "reference/doviz_form.h"
+#include "reference/firma_bilgileri.h"
+#include "reference/kdv_form.h"
+#include "reference/marka_form.h"
+#include "reference/plasiyer_form.h"
 #include "reportengine/ui/rapor_tasarla.h"
 #include "session/app_context.h"
 #include "util/prompter.h"
@@ -48,12 +54,14 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
         },
         // Opened by a command, the card takes a new product.
         [](QWidget &form) { static_cast<products::TurunGiris_Form &>(form).Insert(); });
-    w.add(QStringLiteral("TKDV_Form"));
-    w.add(QStringLiteral("TBirim_Form"));
-    w.add(QStringLiteral("TMarka_Form"));
-    w.add(QStringLiteral("TDoviz_Form"));
+    w.add<reference::TKDV_Form>(QStringLiteral("TKDV_Form"));
+    w.add<reference::TBirim_Form>(QStringLiteral("TBirim_Form"));
+    w.add<reference::TMarka_Form>(QStringLiteral("TMarka_Form"));
+    w.add(
+        QStringLiteral("TDoviz_Form"), [&context, &main] { return new reference::TDoviz_Form(context, nullptr, &main); },
+        [](QWidget &form) { static_cast<reference::TDoviz_Form &>(form).Giris(); });
     w.add<devices::TNonPlu_Form>(QStringLiteral("TNonPlu_Form"));
-    w.add(QStringLiteral("TFirma_Bilgileri"));
+    w.add<reference::TFirma_Bilgileri>(QStringLiteral("TFirma_Bilgileri"));
     w.add(QStringLiteral("TLogin_Form"), [&context, &main, &loginNames] {
         return new users::TLogin_Form(context, loginNames, &main);
     });
@@ -93,7 +101,7 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
         QStringLiteral("TPDT_EnvanterForm"),
         [&context, &main] { return new backoffice::TPDT_EnvanterForm(context.dm(), context.prompter(), &main); },
         [](QWidget &form) { static_cast<backoffice::TPDT_EnvanterForm &>(form).Giris(); });
-    w.add(QStringLiteral("Tplasiyer_form"));
+    w.add<reference::Tplasiyer_form>(QStringLiteral("Tplasiyer_form"));
     w.add(QStringLiteral("TTopluEtiket_Form"));
     w.add(QStringLiteral("TfEtiketBaski"));
     // Opened for a template by the windows that print (labels), never by a command of its own.
@@ -108,8 +116,12 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
 
 QStringList startupWindows()
 {
-    return {QStringLiteral("TLogin_Form"), QStringLiteral("TKullaniciYetki_Form"), QStringLiteral("TParametreler_Form"),
-            QStringLiteral("TOzelEan_Giris"), QStringLiteral("TForm119")};
+    // The rates window and the company window hold the rates and the company data that the counter,
+    // the receipt and the display read from the start.
+    return {QStringLiteral("TDoviz_Form"),         QStringLiteral("TFirma_Bilgileri"),
+            QStringLiteral("TLogin_Form"),         QStringLiteral("TKullaniciYetki_Form"),
+            QStringLiteral("TParametreler_Form"),  QStringLiteral("TOzelEan_Giris"),
+            QStringLiteral("TForm119")};
 }
 
 } // namespace zelvio::app

@@ -3,6 +3,7 @@
 #include "app/command_registry.h"
 #include "app/counter_controller.h"
 #include "app/device_setup.h"
+#include "app/doviz_currency_rates.h"
 #include "app/kavrena_form.h"
 #include "app/maintenance_actions.h"
 #include "app/parametreler_form.h"
@@ -19,7 +20,10 @@
 #include "platform/login_name_store.h"
 #include "platform/qt_program_runner.h"
 #include "platform/qt_sound_player.h"
+#include "reference/doviz_form.h"
+#include "reference/firma_bilgileri.h"
 #include "session/app_context.h"
+#include "session/run_command.h"
 #include "session/transaction_aware_prompter.h"
 #include "settings/flag_list.h"
 #include "users/kullanici_form.h"
@@ -133,6 +137,10 @@ void Shell::createWindows()
                                       m_windowRegistry->get<counter::TOzelEan_Giris>(QStringLiteral("TOzelEan_Giris")),
                                       m_windowRegistry->get<counter::TForm119>(QStringLiteral("TForm119")), this);
     m_counter->setCustomerDisplay(m_display.get());
+    if (auto *doviz = m_windowRegistry->get<reference::TDoviz_Form>(QStringLiteral("TDoviz_Form"))) {
+        m_rates = std::make_unique<DovizCurrencyRates>(*doviz);
+        m_counter->setCurrencyRates(m_rates.get());
+    }
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
 }
 
@@ -229,6 +237,10 @@ StartupSteps Shell::defaultStartupSteps()
         login->setTouchKeyboard(m_context->settings().flag(settings::flag::OnScreenKeyboard));
         return login->Giris() == QDialog::Accepted;
     };
+    auto *doviz = m_windowRegistry->get<reference::TDoviz_Form>(QStringLiteral("TDoviz_Form"));
+    auto *firma = m_windowRegistry->get<reference::TFirma_Bilgileri>(QStringLiteral("TFirma_Bilgileri"));
+    s.loadCurrencyRates = [doviz] { doviz->DovizFirstValues(); };
+    s.resetCompany = [this, firma] { session::runCommand(*m_context, [firma] { firma->ResetForm(); }); };
     s.resetPermissions = [this, yetki] {
         try {
             yetki->Reset(m_context->session().user().name);

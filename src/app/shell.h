@@ -45,6 +45,7 @@ class TAboutForm;
 class TParametreler_Form;
 class CounterController;
 class PoleDisplayAdapter;
+class DovizCurrencyRates;
 class CommandRegistry;
 class WindowRegistry;
 
@@ -139,6 +140,7 @@ private:
     TKavrena_Form *m_main = nullptr;
     platform::KioskMode *m_kiosk = nullptr;
     CounterController *m_counter = nullptr;
+    std::unique_ptr<DovizCurrencyRates> m_rates; // the counter reads the rates window through it
     QTimer *m_timer = nullptr;
     std::vector<QTranslator *> m_translators;
     bool m_shutDown = false;

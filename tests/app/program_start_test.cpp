@@ -1,12 +1,14 @@
 #include "app/command_registry.h"
 #include "app/kavrena_form.h"
 #include "app/shell.h"
+#include "app/window_registry.h"
 #include "session/app_context.h"
 #include "db_test.h"
 #include "program_folder.h"
 #include "platform/login_name_store.h"
 #include "platform/recording_program_runner.h"
 #include "platform/recording_sound_player.h"
+#include "reference/firma_bilgileri.h"
 #include "users/login_form.h"
 #include "users/user_name_edit.h"
 #include "util/inifile.h"
@@ -113,8 +115,19 @@ TEST_F(ProgramStartTest, ARestrictedUserSeesExactlyTheCommandsTheRegistryAllows)
     shell->commands().trigger(QStringLiteral("aParametreler"));
     shell->commands().trigger(QStringLiteral("aKullaniciTanimlari"));
     EXPECT_TRUE(prompter.shown.empty());
+    // The company window, filled from the row once after login, opens in editing.
+    auto *firma = shell->windowRegistry().get<reference::TFirma_Bilgileri>(QStringLiteral("TFirma_Bilgileri"));
+    ASSERT_NE(firma, nullptr);
+    EXPECT_EQ(firma->FIRMA_ADI->text(), QStringLiteral("FİRMA ADI"));
+    bool opened = false;
+    QTimer::singleShot(0, firma, [&] {
+        opened = firma->isVisible() && shell->dm()->mqFirma->isEditing();
+        firma->btnVazgec->click();
+    });
     shell->commands().trigger(QStringLiteral("aSirketBilgileri"));
-    EXPECT_EQ(prompter.texts(), QStringList{app::CommandRegistry::notAvailableText()});
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(shell->dm()->mqFirma->isEditing());
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(ProgramStartTest, TheAdministratorSeesUserDefinitionsAndEverythingEnabled)

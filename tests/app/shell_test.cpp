@@ -72,8 +72,8 @@ TEST_F(ShellTest, TheStartupWindowsComeInTheProgramsOrderAndTheRestOnFirstUse)
         "TfRaporTasarla",   "TfXLSStokAL",         "TkodaraForm",        "TForm119"};
     EXPECT_EQ(shell->windowRegistry().classNames(), program);
     // The main window first, then the ones the start-up needs, in that same order.
-    EXPECT_EQ(names(), (QStringList{"Kavrena_Form", "TLogin_Form", "TKullaniciYetki_Form", "TParametreler_Form",
-                                    "TOzelEan_Giris", "TForm119"}));
+    EXPECT_EQ(names(), (QStringList{"Kavrena_Form", "TDoviz_Form", "TFirma_Bilgileri", "TLogin_Form",
+                                    "TKullaniciYetki_Form", "TParametreler_Form", "TOzelEan_Giris", "TForm119"}));
     // The main window's creation does not touch the database: the connection opens at start-up.
     EXPECT_FALSE(shell->dm()->MyCon.isOpen());
 
@@ -82,11 +82,11 @@ TEST_F(ShellTest, TheStartupWindowsComeInTheProgramsOrderAndTheRestOnFirstUse)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->versionText(), QStringLiteral("Sürüm v1.0.0.1"));
     EXPECT_EQ(shell->aboutForm(), about);
-    EXPECT_EQ(names().size(), 7);
+    EXPECT_EQ(names().size(), 9);
     EXPECT_EQ(names().last(), QStringLiteral("AboutForm"));
     // Those not in this version are listed but never made.
-    EXPECT_FALSE(shell->windowRegistry().isAvailable(QStringLiteral("TKDV_Form")));
-    EXPECT_EQ(shell->windowRegistry().window(QStringLiteral("TKDV_Form")), nullptr);
+    EXPECT_FALSE(shell->windowRegistry().isAvailable(QStringLiteral("TIslemSil_Form")));
+    EXPECT_EQ(shell->windowRegistry().window(QStringLiteral("TIslemSil_Form")), nullptr);
     // The product card is made on first use, and is a card of this version.
     EXPECT_TRUE(shell->windowRegistry().isAvailable(QStringLiteral("TurunGiris_Form")));
     EXPECT_NE(shell->windowRegistry().window(QStringLiteral("TurunGiris_Form")), nullptr);
@@ -188,7 +188,7 @@ TEST_F(ShellTest, CommandsOfWindowsStillToComeSaySoAndGiveTheEntryFieldBack)
     auto shell = makeShell();
     app::TKavrena_Form *f = shell->mainForm();
     f->show();
-    shell->commands().action(QStringLiteral("aKdvTanimlari"))->trigger();
+    shell->commands().action(QStringLiteral("aTumIslemleriSil"))->trigger();
     shell->commands().button(QStringLiteral("btnUrunler"))->click();
     EXPECT_EQ(prompter.texts(), (QStringList{"Bu bölüm bu sürümde henüz kullanılamıyor.",
                                              "Bu bölüm bu sürümde henüz kullanılamıyor."}));
