@@ -6,6 +6,9 @@
 
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
+#include "counter/ui/paraustu_form.h"
+#include "datastore/dm.h"
+#include "session/app_context.h"
 #include "devices/nonplu_form.h"
 #include "users/kullanici_form.h"
 #include "users/kullanici_yetki_form.h"
@@ -62,7 +65,8 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
     w.add(QStringLiteral("TFiyatGuncelle_Form"));
     w.add(QStringLiteral("TYeniFiyat_Form"));
     w.add(QStringLiteral("TEtiketAyar_Form"));
-    w.add(QStringLiteral("TparaustuForm"));
+    w.add(QStringLiteral("TparaustuForm"),
+          [&context, &main] { return new counter::TparaustuForm(context.dm().MyCon, &main); });
     w.add(QStringLiteral("TPDT_EnvanterForm"));
     w.add(QStringLiteral("Tplasiyer_form"));
     w.add(QStringLiteral("TTopluEtiket_Form"));

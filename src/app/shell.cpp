@@ -6,9 +6,11 @@
 #include "app/parametreler_form.h"
 #include "app/program_commands.h"
 #include "app/program_windows.h"
+#include "app/sale_controller.h"
 #include "app/window_registry.h"
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
+#include "counter/ui/paraustu_form.h"
 #include "datastore/connection_file.h"
 #include "datastore/dm.h"
 #include "platform/kiosk_mode.h"
@@ -70,6 +72,7 @@ Shell::~Shell()
 {
     // The counter works on the main window's widgets, so it goes first; the windows and the
     // commands' actions belong to the main window and go with it.
+    delete m_sale;
     delete m_counter;
     delete m_main;
 }
@@ -117,6 +120,8 @@ void Shell::createWindows()
     m_counter = new CounterController(*m_main, *m_context,
                                       m_windowRegistry->get<counter::TOzelEan_Giris>(QStringLiteral("TOzelEan_Giris")),
                                       m_windowRegistry->get<counter::TForm119>(QStringLiteral("TForm119")), this);
+    m_sale = new SaleController(*m_main, *m_context, *m_counter,
+                                *m_windowRegistry->get<counter::TparaustuForm>(QStringLiteral("TparaustuForm")), this);
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
 }
 

@@ -41,6 +41,7 @@ class TKavrena_Form;
 class TAboutForm;
 class TParametreler_Form;
 class CounterController;
+class SaleController;
 class CommandRegistry;
 class WindowRegistry;
 
@@ -92,6 +93,7 @@ public:
     CommandRegistry &commands() const { return *m_commands; }
     WindowRegistry &windowRegistry() const { return *m_windowRegistry; }
     CounterController *counter() const { return m_counter; }
+    SaleController *sale() const { return m_sale; }
     TParametreler_Form *parametreler() const;
     users::TLogin_Form *login() const;
     users::TKullaniciYetki_Form *permissions() const;
@@ -127,6 +129,7 @@ private:
     TKavrena_Form *m_main = nullptr;
     platform::KioskMode *m_kiosk = nullptr;
     CounterController *m_counter = nullptr;
+    SaleController *m_sale = nullptr;
     QTimer *m_timer = nullptr;
     std::vector<QTranslator *> m_translators;
     bool m_shutDown = false;

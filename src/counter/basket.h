@@ -39,6 +39,7 @@ public:
     void setSounds(CounterSounds *sounds) { m_sounds = sounds; }
     void setCustomerDisplay(CustomerDisplay *display) { m_display = display; }
     void setCurrencyRates(const CurrencyRates *rates) { m_rates = rates; }
+    const CurrencyRates *currencyRates() const { return m_rates; }
 
     // --- lines
     int lineCount() const { return int(m_lines.size()); }
