@@ -2,6 +2,7 @@
 
 #include "sale/sale_recorder.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 #include <functional>

@@ -288,6 +288,7 @@ TEST_F(SaleScreenTest, TheChangeWindowAsksTheAmountAndTheSalesperson)
     addProduct(QStringLiteral("8690000000011"), QStringLiteral("Peynir"), 37.4, 10);
     scan(QStringLiteral("8690000000011"));
     counter::TparaustuForm &change = sale->changeWindow();
+    press(Qt::Key_F2);
     QStringList seen;
     QTimer::singleShot(0, [&] {
         for (int i = 0; i < change.cPlasiyer->count(); ++i)
@@ -300,7 +301,6 @@ TEST_F(SaleScreenTest, TheChangeWindowAsksTheAmountAndTheSalesperson)
         change.cPlasiyer->setCurrentIndex(0);
         QTest::keyClick(change.cPlasiyer, Qt::Key_Return); // Enter anywhere closes
     });
-    press(Qt::Key_F2);
     press(Qt::Key_F12);
     EXPECT_EQ(seen, (QStringList{"ayşe", "İlker", "0,00", "12,60"}));
     EXPECT_FALSE(change.isVisible());
@@ -315,13 +315,13 @@ TEST_F(SaleScreenTest, WithoutSalespeopleTheChangeWindowOffersOneEmptyEntryAndCa
     addProduct(QStringLiteral("8690000000011"), QStringLiteral("Peynir"), 10, 10);
     scan(QStringLiteral("8690000000011"));
     counter::TparaustuForm &change = sale->changeWindow();
+    press(Qt::Key_F2);
     QStringList seen;
     QTimer::singleShot(0, [&] {
         for (int i = 0; i < change.cPlasiyer->count(); ++i)
             seen << change.cPlasiyer->itemText(i);
         QTest::keyClick(&change, Qt::Key_Escape);
     });
-    press(Qt::Key_F2);
     press(Qt::Key_F12);
     EXPECT_EQ(seen, QStringList{QString()});
     EXPECT_EQ(rows(), 1);

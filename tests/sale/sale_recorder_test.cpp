@@ -1,6 +1,7 @@
 #include "sale/sale_recorder.h"
 #include "sale/sale_texts.h"
 
+#include "datastore/errors.h"
 #include "db_test.h"
 
 #include <gtest/gtest.h>
