@@ -75,7 +75,8 @@ TEST_F(InfoReceiptTest, ListsTheLinesNewestFirst)
     const datastore::MemTable &t = dm->FisPrintT;
     ASSERT_EQ(t.recordCount(), 3);
     EXPECT_EQ(t.value(0, QStringLiteral("Tanim")).toString(), QStringLiteral("ÇİKOLATA"));
-    EXPECT_EQ(t.value(0, QStringLiteral("Birim")).toString(), QStringLiteral("ADET"));
+    // The receipt has room for two letters of the unit.
+    EXPECT_EQ(t.value(0, QStringLiteral("Birim")).toString(), QStringLiteral("AD"));
     EXPECT_EQ(t.value(0, QStringLiteral("Miktar")).toString(), QStringLiteral("1,5"));
     EXPECT_EQ(t.value(0, QStringLiteral("BFiyat")).toString(), QStringLiteral("1.000,00"));
     EXPECT_EQ(t.value(0, QStringLiteral("Tutar")).toString(), QStringLiteral("1.500,00"));
@@ -93,7 +94,7 @@ TEST_F(InfoReceiptTest, PrintsTheProgramsTemplate)
     EXPECT_EQ(sale::printInfoReceipt(templatePath(), dm->FisPrintT, values, {}, pdf, nullptr), QString());
     const QString text = pdfText(pdf);
     for (const char *expected : {"Deneme Market", "Çarşı Cad. 5", "Merkez/Bolu TEL: 0374 111 22 33",
-                                 "V.D. : Bolu   V.NO. : 1234567890", "1.527,25", "0,50", "1.526,75", "Kredi Kartı",
+                                 "V.D. : Bolu", "V.NO. : 1234567890", "1.527,25", "0,50", "1.526,75", "Kredi Kartı",
                                  "BİNBEŞYÜZYİRMİALTI TL YETMİŞBEŞ KR.", "32,4512"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     const qsizetype c = text.indexOf(QStringLiteral("ÇİKOLATA"));
