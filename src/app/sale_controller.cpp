@@ -32,8 +32,8 @@ QString text(const char16_t *t) { return QString::fromUtf16(t); }
 } // namespace
 
 SaleController::SaleController(TKavrena_Form &form, session::AppContext &context, CounterController &counter,
-                               counter::TparaustuForm &changeWindow, QObject *parent)
-    : QObject(parent), m_form(form), m_context(context), m_counter(counter), m_change(changeWindow),
+                               std::function<counter::TparaustuForm *()> changeWindow, QObject *parent)
+    : QObject(parent), m_form(form), m_context(context), m_counter(counter), m_changeFactory(std::move(changeWindow)),
       m_recorder(context.dm().MyCon)
 {
     m_nakit = addAction(QStringLiteral("aNakit"), QStringLiteral("NAKİT ÖDEME [F2]"), QKeySequence(Qt::Key_F2),
@@ -76,6 +76,13 @@ SaleController::SaleController(TKavrena_Form &form, session::AppContext &context
 }
 
 SaleController::~SaleController() = default;
+
+counter::TparaustuForm &SaleController::changeWindow()
+{
+    if (!m_change)
+        m_change = m_changeFactory();
+    return *m_change;
+}
 
 QAction *SaleController::addAction(const QString &name, const QString &caption, const QKeySequence &key,
                                    const std::function<void()> &handler)
@@ -153,7 +160,7 @@ void SaleController::finish(int k)
     m_form.Sepet->setFocus();
     const settings::SettingsService &options = m_context.settings();
     if (!options.flag(settings::flag::SkipChangeWindow) && !returnMode())
-        m_change.Giris(m_counter.basket().eGToplam());
+        changeWindow().Giris(m_counter.basket().eGToplam());
     SatisKaydet(k);
 }
 
@@ -168,7 +175,8 @@ void SaleController::SatisKaydet(int k)
     sale::SaleHeader header;
     header.kind = text(returnMode() ? sale::kReturnKind : sale::kSaleKind);
     header.payment = paymentText();
-    header.salesperson = m_change.salesperson();
+    // Not shown yet in this run (flag 8, returns only): no salesperson.
+    header.salesperson = m_change ? m_change->salesperson() : QString();
     header.user = m_context.session().user().name;
     try {
         m_recorder.record(header, sale::saleRows(basket.lines(), basket.sIskonto()));
@@ -235,7 +243,8 @@ void SaleController::saleCleared()
     // A new sale: no receipt choice, no return, nothing received. The payment text stays.
     m_form.panBaski->hide();
     m_iade->setChecked(false);
-    m_change.reset();
+    if (m_change)
+        m_change->reset();
     updateActions();
 }
 

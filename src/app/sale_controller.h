@@ -33,8 +33,9 @@ class TKavrena_Form;
 class SaleController : public QObject {
     Q_OBJECT
 public:
+    // `changeWindow` gives the change window; it is asked for when the window is first needed.
     SaleController(TKavrena_Form &form, session::AppContext &context, CounterController &counter,
-                   counter::TparaustuForm &changeWindow, QObject *parent = nullptr);
+                   std::function<counter::TparaustuForm *()> changeWindow, QObject *parent = nullptr);
     ~SaleController() override;
 
     // The commands by their action names: aNakit (F2), aKK (F3), aBelgesiz (F12), aBilgiFisi (F11),
@@ -51,7 +52,7 @@ public:
     // recording threw, after the rollback (callers run it inside the command boundary).
     void SatisKaydet(int k);
 
-    counter::TparaustuForm &changeWindow() const { return m_change; }
+    counter::TparaustuForm &changeWindow();
     sale::SaleRecorder &recorder() { return m_recorder; }
 
     // The preview of the info receipt (settings flag 5); null: the program's preview window.
@@ -73,7 +74,8 @@ private:
     TKavrena_Form &m_form;
     session::AppContext &m_context;
     CounterController &m_counter;
-    counter::TparaustuForm &m_change;
+    std::function<counter::TparaustuForm *()> m_changeFactory;
+    counter::TparaustuForm *m_change = nullptr;
     sale::SaleRecorder m_recorder;
     reportengine::ReportPreviewer *m_previewer = nullptr;
     std::unique_ptr<reportengine::ReportPreviewer> m_ownPreviewer;

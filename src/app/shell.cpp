@@ -120,8 +120,9 @@ void Shell::createWindows()
     m_counter = new CounterController(*m_main, *m_context,
                                       m_windowRegistry->get<counter::TOzelEan_Giris>(QStringLiteral("TOzelEan_Giris")),
                                       m_windowRegistry->get<counter::TForm119>(QStringLiteral("TForm119")), this);
-    m_sale = new SaleController(*m_main, *m_context, *m_counter,
-                                *m_windowRegistry->get<counter::TparaustuForm>(QStringLiteral("TparaustuForm")), this);
+    m_sale = new SaleController(
+        *m_main, *m_context, *m_counter,
+        [this] { return m_windowRegistry->get<counter::TparaustuForm>(QStringLiteral("TparaustuForm")); }, this);
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
 }
 
