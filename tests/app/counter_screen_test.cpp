@@ -294,6 +294,7 @@ TEST_F(CounterScreenTest, LargestAmountFitsTheTotalAndTheAmountColumn)
     shell->counter()->SatisTemizle();
     EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("0,00"));
     EXPECT_EQ(form->kTopLabel->font().pointSize(), app::TKavrena_Form::kTopLabelPointSize);
+}
 
 TEST_F(CounterScreenTest, TheScaleWeightIsDataThatTheDisplayShowsAndTheEntryReads)
 {
