@@ -389,7 +389,7 @@ TEST_F(SaleScreenTest, CommandsFollowTheBasketAndDisabledKeysReachTheEntryField)
     QTest::keyClick(form->eBarkod, Qt::Key_Asterisk);
     ASSERT_EQ(form->adetLabel->text(), QStringLiteral("3 x"));
     press(Qt::Key_Escape);
-    EXPECT_EQ(form->adetLabel->text(), QString());
+    EXPECT_EQ(form->adetLabel->text(), QStringLiteral("1"));
     press(Qt::Key_F12); // nothing to record
     EXPECT_EQ(rows(), 0);
 
