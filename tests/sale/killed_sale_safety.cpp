@@ -38,13 +38,13 @@ TEST_F(KilledSale, BetweenTheFirstAndTheLastLineNothingOfTheSaleIsLeft)
 {
     killAfter(QStringLiteral("ortada"), QStringLiteral("yarida"));
     // The next start recovers: the products are there, no row of the sale, the stock untouched.
-    EXPECT_EQ(runSaleChild(QStringLiteral("durum"), {m_dir.path()}), QStringList{QStringLiteral("satir 0 stok 5000.000")});
+    EXPECT_EQ(runSaleChild(QStringLiteral("durum"), {m_dir.path()}), QStringList{QStringLiteral("satir 0 stok 5000")});
 }
 
 TEST_F(KilledSale, ASaleWhoseCommitReturnedIsCompleteAfterTheKill)
 {
     killAfter(QStringLiteral("sonra"), QStringLiteral("kaydedildi"));
-    EXPECT_EQ(runSaleChild(QStringLiteral("durum"), {m_dir.path()}), QStringList{QStringLiteral("satir 50 stok 4950.000")});
+    EXPECT_EQ(runSaleChild(QStringLiteral("durum"), {m_dir.path()}), QStringList{QStringLiteral("satir 50 stok 4950")});
 }
 
 } // namespace zelvio::test
