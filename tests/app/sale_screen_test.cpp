@@ -366,12 +366,14 @@ TEST_F(SaleScreenTest, ConfirmationGuardsRecordingAndCancelling)
 
     prompter.answers = {true};
     press(Qt::Key_Escape);
+    EXPECT_EQ(prompter.last(), QStringLiteral("Satış iptal edilecek onaylıyor musunuz?"));
     EXPECT_EQ(basketLines(), 0);
     EXPECT_EQ(rows(), 0);
 
     scan(QStringLiteral("8690000000011"));
     prompter.answers = {true};
     press(Qt::Key_F11);
+    EXPECT_EQ(prompter.last(), QStringLiteral("Satış kayıt edilecek onaylıyor musunuz?"));
     EXPECT_EQ(rows(), 1);
     EXPECT_TRUE(QFile::exists(receiptPdf));
 }
