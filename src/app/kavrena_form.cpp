@@ -68,6 +68,7 @@ const char *counterStyle = R"(
 #btnNakit { background: #2e7d32; color: white; }
 #btnKK { background: #1565c0; color: white; }
 #btnSatisIptal { background: #b71c1c; color: white; }
+#btnSatisIade:checked { background: #ef6c00; color: white; }
 #panBaski { background: #fffbe6; border: 2px solid #ffb347; }
 #Sepet { font-size: 12pt; }
 #StatusPanel { font-weight: bold; }
@@ -121,6 +122,14 @@ TKavrena_Form::TKavrena_Form(QWidget *parent) : QMainWindow(parent)
     panBaski = new QFrame(this);
     panBaski->setObjectName(QStringLiteral("panBaski"));
     panBaski->setFrameShape(QFrame::StyledPanel);
+    panBaski->setFocusPolicy(Qt::StrongFocus);
+    auto *choice = new QHBoxLayout(panBaski);
+    choice->setContentsMargins(6, 6, 6, 6);
+    btnBelgesiz = payButton(QStringLiteral("btnBelgesiz"), QStringLiteral("BELGESİZ [F12]"), panBaski);
+    btnBilgiFisi = payButton(QStringLiteral("btnBilgiFisi"), QStringLiteral("BİLGİ FİŞİ [F11]"), panBaski);
+    choice->addWidget(btnBelgesiz);
+    choice->addWidget(btnBilgiFisi);
+    panBaski->adjustSize();
     panBaski->hide();
 
     buildStatusBar();
@@ -211,20 +220,26 @@ QWidget *TKavrena_Form::buildLeftPanel()
     }
     v->addLayout(currencies);
 
-    auto *pay = new QGridLayout();
-    btnNakit = payButton(QStringLiteral("btnNakit"), QStringLiteral("NAKİT [F2]"), LeftPanel);
-    btnKK = payButton(QStringLiteral("btnKK"), QStringLiteral("KREDİ KARTI [F3]"), LeftPanel);
-    btnBelgesiz = payButton(QStringLiteral("btnBelgesiz"), QStringLiteral("BELGESİZ [F12]"), LeftPanel);
-    btnBilgiFisi = payButton(QStringLiteral("btnBilgiFisi"), QStringLiteral("BİLGİ FİŞİ [F11]"), LeftPanel);
+    // Cash and card; the receipt choice opens under the pressed one.
+    panOdeme = new QFrame(LeftPanel);
+    panOdeme->setObjectName(QStringLiteral("panOdeme"));
+    auto *pay = new QHBoxLayout(panOdeme);
+    pay->setContentsMargins(0, 0, 0, 0);
+    btnNakit = payButton(QStringLiteral("btnNakit"), QStringLiteral("NAKİT ÖDEME [F2]"), panOdeme);
+    btnKK = payButton(QStringLiteral("btnKK"), QStringLiteral("KREDİ KARTI [F3]"), panOdeme);
+    pay->addWidget(btnNakit);
+    pay->addWidget(btnKK);
+    v->addWidget(panOdeme);
+
+    auto *saleButtons = new QHBoxLayout();
     btnSatisIade = payButton(QStringLiteral("btnSatisIade"), QStringLiteral("SATIŞ İADE"), LeftPanel);
+    // A toggle: down while the sale is a customer return.
+    btnSatisIade->setCheckable(true);
     btnSatisIptal = payButton(QStringLiteral("btnSatisIptal"), QStringLiteral("SATIŞ İPTAL"), LeftPanel);
-    pay->addWidget(btnNakit, 0, 0);
-    pay->addWidget(btnKK, 0, 1);
-    pay->addWidget(btnBelgesiz, 1, 0);
-    pay->addWidget(btnBilgiFisi, 1, 1);
-    pay->addWidget(btnSatisIade, 2, 0);
-    pay->addWidget(btnSatisIptal, 2, 1);
-    v->addLayout(pay);
+    btnSatisIptal->setToolTip(QStringLiteral("Satış İptal"));
+    saleButtons->addWidget(btnSatisIade);
+    saleButtons->addWidget(btnSatisIptal);
+    v->addLayout(saleButtons);
 
     TeraziPanel = new QFrame(LeftPanel);
     TeraziPanel->setObjectName(QStringLiteral("TeraziPanel"));
@@ -357,6 +372,17 @@ void TKavrena_Form::setPurchasePriceColumnAllowed(bool allowed)
         return;
     m_purchasePriceAllowed = allowed;
     Q_EMIT purchasePriceColumnAllowedChanged(allowed);
+}
+
+void TKavrena_Form::showReceiptChoice(QWidget *payButton)
+{
+    const int left = payButton->mapTo(this, QPoint(0, 0)).x();
+    const int top = panOdeme->mapTo(this, QPoint(0, panOdeme->height())).y();
+    panBaski->adjustSize();
+    panBaski->move(left, top);
+    panBaski->raise();
+    panBaski->show();
+    panBaski->setFocus();
 }
 
 void TKavrena_Form::fitToScreen()

@@ -53,6 +53,7 @@ public:
     QLabel *lUsd = nullptr;
     QLabel *lEuro = nullptr;
     QLabel *lSterlin = nullptr;
+    QFrame *panOdeme = nullptr;          // the cash and card buttons
     QPushButton *btnNakit = nullptr;
     QPushButton *btnKK = nullptr;
     QPushButton *btnBelgesiz = nullptr;
@@ -75,8 +76,11 @@ public:
     QTableView *Sepet = nullptr;
     QScrollArea *hScrollBox = nullptr;
 
-    // Receipt-choice pop-up, hidden until a payment asks for it
+    // Receipt-choice pop-up ("BELGESİZ [F12]", "BİLGİ FİŞİ [F11]"), hidden until a payment asks for
+    // it. Its hint carries the payment text of the sale and keeps the last one for the whole run.
     QFrame *panBaski = nullptr;
+    // Shows the receipt choice under `payButton` (left edges aligned, just below the payment buttons).
+    void showReceiptChoice(QWidget *payButton);
 
     // What the settings change on this screen.
     void setScalePanelVisible(bool visible) override;

@@ -9,6 +9,7 @@
 #include "backoffice/ui/xls_stok_al_form.h"
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
+#include "counter/ui/paraustu_form.h"
 #include "datastore/dm.h"
 #include "devices/nonplu_form.h"
 #include "products/turun_giris_form.h"
@@ -96,7 +97,8 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
     w.add(QStringLiteral("TFiyatGuncelle_Form"));
     w.add(QStringLiteral("TYeniFiyat_Form"));
     w.add(QStringLiteral("TEtiketAyar_Form"));
-    w.add(QStringLiteral("TparaustuForm"));
+    w.add(QStringLiteral("TparaustuForm"),
+          [&context, &main] { return new counter::TparaustuForm(context.dm().MyCon, &main); });
     w.add(
         QStringLiteral("TPDT_EnvanterForm"),
         [&context, &main] { return new backoffice::TPDT_EnvanterForm(context.dm(), context.prompter(), &main); },

@@ -10,9 +10,11 @@
 #include "app/pole_display_adapter.h"
 #include "app/program_commands.h"
 #include "app/program_windows.h"
+#include "app/sale_controller.h"
 #include "app/window_registry.h"
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
+#include "counter/ui/paraustu_form.h"
 #include "datastore/connection_file.h"
 #include "datastore/dm.h"
 #include "devices/io/device_service.h"
@@ -80,6 +82,7 @@ Shell::~Shell()
     // screen before it goes (they close after it, with the context).
     if (m_devices)
         m_devices->disconnect(this);
+    delete m_sale;
     delete m_counter;
     delete m_main;
 }
@@ -141,6 +144,9 @@ void Shell::createWindows()
         m_rates = std::make_unique<DovizCurrencyRates>(*doviz);
         m_counter->setCurrencyRates(m_rates.get());
     }
+    m_sale = new SaleController(
+        *m_main, *m_context, *m_counter,
+        [this] { return m_windowRegistry->get<counter::TparaustuForm>(QStringLiteral("TparaustuForm")); }, this);
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
 }
 

@@ -46,6 +46,7 @@ class TParametreler_Form;
 class CounterController;
 class PoleDisplayAdapter;
 class DovizCurrencyRates;
+class SaleController;
 class CommandRegistry;
 class WindowRegistry;
 
@@ -101,6 +102,7 @@ public:
     devices::DeviceService &devices() const { return *m_devices; }
     // What the counter tells the customer display.
     PoleDisplayAdapter &customerDisplay() const { return *m_display; }
+    SaleController *sale() const { return m_sale; }
     TParametreler_Form *parametreler() const;
     users::TLogin_Form *login() const;
     users::TKullaniciYetki_Form *permissions() const;
@@ -141,6 +143,7 @@ private:
     platform::KioskMode *m_kiosk = nullptr;
     CounterController *m_counter = nullptr;
     std::unique_ptr<DovizCurrencyRates> m_rates; // the counter reads the rates window through it
+    SaleController *m_sale = nullptr;
     QTimer *m_timer = nullptr;
     std::vector<QTranslator *> m_translators;
     bool m_shutDown = false;

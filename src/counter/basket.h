@@ -40,6 +40,7 @@ public:
     void setCustomerDisplay(CustomerDisplay *display) { m_display = display; }
     CustomerDisplay *customerDisplay() const { return m_display; }
     void setCurrencyRates(const CurrencyRates *rates) { m_rates = rates; }
+    const CurrencyRates *currencyRates() const { return m_rates; }
 
     // --- lines
     int lineCount() const { return int(m_lines.size()); }

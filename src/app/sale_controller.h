@@ -1,0 +1,96 @@
+#pragma once
+
+#include "sale/sale_recorder.h"
+
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+
+namespace zelvio::counter {
+class TparaustuForm;
+}
+namespace zelvio::reportengine {
+class ReportPreviewer;
+}
+namespace zelvio::session {
+class AppContext;
+}
+
+namespace zelvio::app {
+
+class CounterController;
+class TKavrena_Form;
+
+// The end of a sale on the counter screen: cash or card, the receipt choice, the change window,
+// recording, the info receipt, cancelling and the customer-return toggle. The commands are actions
+// of the main window with window-level keys; a disabled one lets its key through to the focused
+// field (Esc on an empty basket reaches the entry field). Every command runs through the command
+// boundary, so a failed recording is reported after its rollback and the sale stays as it was.
+class SaleController : public QObject {
+    Q_OBJECT
+public:
+    // `changeWindow` gives the change window; it is asked for when the window is first needed.
+    SaleController(TKavrena_Form &form, session::AppContext &context, CounterController &counter,
+                   std::function<counter::TparaustuForm *()> changeWindow, QObject *parent = nullptr);
+    ~SaleController() override;
+
+    // The commands by their action names: aNakit (F2), aKK (F3), aBelgesiz (F12), aBilgiFisi (F11),
+    // aSatisIptal (Esc), aSatisIade (the return toggle), aMusteriEkran (F9), aSepetBeklet (F1).
+    QAction *action(const QString &name) const;
+    // Enables the commands for the basket as it is now (also done whenever the basket changes).
+    void updateActions();
+
+    // The payment text of the current sale (the receipt panel's hint): kept across sales.
+    QString paymentText() const;
+    bool returnMode() const;
+
+    // Records the sale: k = 1 with the info receipt, k = 2 without a document. Throws what the
+    // recording threw, after the rollback (callers run it inside the command boundary).
+    void SatisKaydet(int k);
+
+    counter::TparaustuForm &changeWindow();
+    sale::SaleRecorder &recorder() { return m_recorder; }
+
+    // The preview of the info receipt (settings flag 5); null: the program's preview window.
+    void setReceiptPreviewer(reportengine::ReportPreviewer *previewer) { m_previewer = previewer; }
+    // Prints receipts into this PDF file instead of the receipt printer (tests; a till without a
+    // printer). Empty: the printer of the settings.
+    void setReceiptFile(const QString &path) { m_receiptFile = path; }
+
+private:
+    QAction *addAction(const QString &name, const QString &text, const QKeySequence &key,
+                       const std::function<void()> &handler);
+    void run(const std::function<void()> &handler);
+    void payment(const QString &text, QWidget *pressed);
+    void finish(int k);
+    void cancelSale();
+    QString printReceipt();
+    void saleCleared();
+
+    TKavrena_Form &m_form;
+    session::AppContext &m_context;
+    CounterController &m_counter;
+    std::function<counter::TparaustuForm *()> m_changeFactory;
+    counter::TparaustuForm *m_change = nullptr;
+    sale::SaleRecorder m_recorder;
+    reportengine::ReportPreviewer *m_previewer = nullptr;
+    std::unique_ptr<reportengine::ReportPreviewer> m_ownPreviewer;
+    QString m_receiptFile;
+    // Set while a sale is being finished: a second F11/F12 (key repeat, a double click) that arrives
+    // meanwhile must not record it again.
+    bool m_finishing = false;
+    QAction *m_nakit = nullptr;
+    QAction *m_kk = nullptr;
+    QAction *m_belgesiz = nullptr;
+    QAction *m_bilgiFisi = nullptr;
+    QAction *m_iptal = nullptr;
+    QAction *m_iade = nullptr;
+    QAction *m_display = nullptr;
+    QAction *m_held = nullptr;
+};
+
+} // namespace zelvio::app
