@@ -36,20 +36,20 @@ SaleController::SaleController(TKavrena_Form &form, session::AppContext &context
     : QObject(parent), m_form(form), m_context(context), m_counter(counter), m_changeFactory(std::move(changeWindow)),
       m_recorder(context.dm().MyCon)
 {
+    using Payment = counter::CustomerDisplay::Payment;
     m_nakit = addAction(QStringLiteral("aNakit"), QStringLiteral("NAKİT ÖDEME [F2]"), QKeySequence(Qt::Key_F2),
-                        [this] { payment(text(sale::kCashPayment), m_form.btnNakit); });
+                        [this] { payment(text(sale::kCashPayment), Payment::Cash, m_form.btnNakit); });
     m_kk = addAction(QStringLiteral("aKK"), QStringLiteral("KREDİ KARTI [F3]"), QKeySequence(Qt::Key_F3),
-                     [this] { payment(text(sale::kCardPayment), m_form.btnKK); });
+                     [this] { payment(text(sale::kCardPayment), Payment::Card, m_form.btnKK); });
     m_belgesiz = addAction(QStringLiteral("aBelgesiz"), QStringLiteral("BELGESİZ [F12]"), QKeySequence(Qt::Key_F12),
                            [this] { finish(2); });
     m_bilgiFisi = addAction(QStringLiteral("aBilgiFisi"), QStringLiteral("BİLGİ FİŞİ [F11]"),
                             QKeySequence(Qt::Key_F11), [this] { finish(1); });
     m_iptal = addAction(QStringLiteral("aSatisIptal"), QStringLiteral("Satış İptal"), QKeySequence(Qt::Key_Escape),
                         [this] { cancelSale(); });
-    // The customer display and the held basket are not in this version yet; their keys say so.
+    // The held basket is not in this version yet; its key says so. (F9, the total on the customer
+    // display, is the display's own command.)
     const auto notYet = [this] { m_context.prompter().normalMessage(CommandRegistry::notAvailableText()); };
-    m_display = addAction(QStringLiteral("aMusteriEkran"), QStringLiteral("Müşteri Ekranı [F9]"),
-                          QKeySequence(Qt::Key_F9), notYet);
     m_held = addAction(QStringLiteral("aSepetBeklet"), QStringLiteral("Sepet Beklet [F1]"), QKeySequence(Qt::Key_F1),
                        notYet);
 
@@ -98,7 +98,7 @@ QAction *SaleController::addAction(const QString &name, const QString &caption, 
 
 QAction *SaleController::action(const QString &name) const
 {
-    for (QAction *a : {m_nakit, m_kk, m_belgesiz, m_bilgiFisi, m_iptal, m_iade, m_display, m_held}) {
+    for (QAction *a : {m_nakit, m_kk, m_belgesiz, m_bilgiFisi, m_iptal, m_iade, m_held}) {
         if (a->objectName() == name)
             return a;
     }
@@ -115,7 +115,6 @@ void SaleController::updateActions()
     m_bilgiFisi->setEnabled(idle);
     m_iptal->setEnabled(lines && idle);
     m_iade->setEnabled(lines && idle);
-    m_display->setEnabled(lines);
     m_held->setEnabled(true);
     m_form.btnNakit->setEnabled(m_nakit->isEnabled());
     m_form.btnKK->setEnabled(m_kk->isEnabled());
@@ -138,10 +137,12 @@ void SaleController::run(const std::function<void()> &handler)
         m_form.eBarkod->setFocus();
 }
 
-void SaleController::payment(const QString &paymentText, QWidget *pressed)
+void SaleController::payment(const QString &paymentText, counter::CustomerDisplay::Payment kind, QWidget *pressed)
 {
     const settings::SettingsService &options = m_context.settings();
     m_form.panBaski->setToolTip(paymentText);
+    if (counter::CustomerDisplay *display = m_counter.basket().customerDisplay())
+        display->paymentChosen(kind, m_counter.basket().eGToplam());
     if (options.flag(settings::flag::SaleWithoutDocument))
         finish(2);
     else if (options.flag(settings::flag::PrintInfoReceipt))
@@ -192,6 +193,11 @@ void SaleController::SatisKaydet(int k)
     // Recorded: nothing after this point may keep the sale on the screen, or it would be recorded
     // twice. A receipt that cannot be printed is reported once the counter is ready again.
     const QString receiptProblem = k == 1 ? printReceipt() : QString();
+    if (counter::CustomerDisplay *display = m_counter.basket().customerDisplay()) {
+        // The change only when the change window was used for this sale.
+        const bool changeShown = m_change && !returnMode() && !options.flag(settings::flag::SkipChangeWindow);
+        display->saleCompleted(basket.eGToplam(), changeShown ? m_change->change() : util::Money());
+    }
     m_counter.SatisTemizle();
     if (!receiptProblem.isEmpty())
         prompter.errorMessage(text(sale::kReceiptNotPrinted) + QLatin1Char('\n') + receiptProblem);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counter/customer_display.h"
 #include "sale/sale_recorder.h"
 
 #include <QKeySequence>
@@ -39,7 +40,7 @@ public:
     ~SaleController() override;
 
     // The commands by their action names: aNakit (F2), aKK (F3), aBelgesiz (F12), aBilgiFisi (F11),
-    // aSatisIptal (Esc), aSatisIade (the return toggle), aMusteriEkran (F9), aSepetBeklet (F1).
+    // aSatisIptal (Esc), aSatisIade (the return toggle), aSepetBeklet (F1).
     QAction *action(const QString &name) const;
     // Enables the commands for the basket as it is now (also done whenever the basket changes).
     void updateActions();
@@ -65,7 +66,7 @@ private:
     QAction *addAction(const QString &name, const QString &text, const QKeySequence &key,
                        const std::function<void()> &handler);
     void run(const std::function<void()> &handler);
-    void payment(const QString &text, QWidget *pressed);
+    void payment(const QString &text, counter::CustomerDisplay::Payment kind, QWidget *pressed);
     void finish(int k);
     void cancelSale();
     QString printReceipt();
@@ -89,7 +90,6 @@ private:
     QAction *m_bilgiFisi = nullptr;
     QAction *m_iptal = nullptr;
     QAction *m_iade = nullptr;
-    QAction *m_display = nullptr;
     QAction *m_held = nullptr;
 };
 

@@ -380,7 +380,7 @@ TEST_F(SaleScreenTest, ConfirmationGuardsRecordingAndCancelling)
 
 TEST_F(SaleScreenTest, CommandsFollowTheBasketAndDisabledKeysReachTheEntryField)
 {
-    for (const char *name : {"aNakit", "aKK", "aSatisIptal", "aSatisIade", "aMusteriEkran"})
+    for (const char *name : {"aNakit", "aKK", "aSatisIptal", "aSatisIade"})
         EXPECT_FALSE(sale->action(QString::fromLatin1(name))->isEnabled()) << name;
     for (const char *name : {"aBelgesiz", "aBilgiFisi", "aSepetBeklet"})
         EXPECT_TRUE(sale->action(QString::fromLatin1(name))->isEnabled()) << name;
@@ -397,7 +397,7 @@ TEST_F(SaleScreenTest, CommandsFollowTheBasketAndDisabledKeysReachTheEntryField)
 
     addProduct(QStringLiteral("8690000000011"), QStringLiteral("Çay"), 1, 100);
     scan(QStringLiteral("8690000000011"));
-    for (const char *name : {"aNakit", "aKK", "aSatisIptal", "aSatisIade", "aMusteriEkran"})
+    for (const char *name : {"aNakit", "aKK", "aSatisIptal", "aSatisIade"})
         EXPECT_TRUE(sale->action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(form->btnNakit->isEnabled());
 
