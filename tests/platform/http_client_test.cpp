@@ -1,5 +1,6 @@
 #include "platform/qt_http_client.h"
 
+#include "http_request.h"
 #include "qt_printers.h"
 
 #include <QPointer>
@@ -16,20 +17,7 @@ namespace {
 // decides the answer: /ok and /echo answer 200, /missing 404, /silent never answers.
 class LoopbackServer {
 public:
-    struct Request {
-        QByteArray method;
-        QByteArray path;
-        QList<QPair<QByteArray, QByteArray>> headers;
-        QByteArray body;
-
-        QByteArray header(const QByteArray &name) const
-        {
-            for (const auto &[n, v] : headers)
-                if (n.compare(name, Qt::CaseInsensitive) == 0)
-                    return v;
-            return {};
-        }
-    };
+    using Request = test::HttpRequest;
 
     LoopbackServer()
     {
@@ -55,42 +43,19 @@ private:
     {
         QByteArray &buffer = buffers_[socket];
         buffer += socket->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0)
+        const std::optional<Request> request = test::takeHttpRequest(buffer);
+        if (!request)
             return;
-        Request r;
-        const QList<QByteArray> lines = buffer.left(end).split('\n');
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        r.method = first.value(0);
-        r.path = first.value(1);
-        qsizetype length = 0;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon < 0)
-                continue;
-            r.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
-            if (r.headers.back().first.compare("Content-Length", Qt::CaseInsensitive) == 0)
-                length = r.headers.back().second.toLongLong();
-        }
-        if (buffer.size() < end + 4 + length)
-            return;
-        r.body = buffer.mid(end + 4, length);
+        const Request &r = *request;
         buffers_.remove(socket);
         requests.push_back(r);
 
         if (r.path.startsWith("/silent"))
             return;
         if (r.path.startsWith("/missing"))
-            reply(socket, "404 Not Found", "yok");
+            test::writeHttpReply(socket, "404 Not Found", "yok");
         else
-            reply(socket, "200 OK", r.path.startsWith("/echo") ? r.body : QByteArray("1 USD = 32,15 TL\xc3\xbc"));
-    }
-
-    static void reply(QTcpSocket *socket, const char *status, const QByteArray &body)
-    {
-        socket->write(QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
-                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
+            test::writeHttpReply(socket, "200 OK", r.path.startsWith("/echo") ? r.body : QByteArray("1 USD = 32,15 TL\xc3\xbc"));
     }
 
     QTcpServer server_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http_request.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -16,20 +18,7 @@ namespace zelvio::test {
 // while `silent` is set.
 class LoopbackHttpServer {
 public:
-    struct Request {
-        QByteArray method;
-        QByteArray path;
-        QList<QPair<QByteArray, QByteArray>> headers;
-        QByteArray body;
-
-        QByteArray header(const QByteArray &name) const
-        {
-            for (const auto &[n, v] : headers)
-                if (n.compare(name, Qt::CaseInsensitive) == 0)
-                    return v;
-            return {};
-        }
-    };
+    using Request = test::HttpRequest;
 
     LoopbackHttpServer()
     {
@@ -54,33 +43,15 @@ private:
     {
         QByteArray &buffer = m_buffers[socket];
         buffer += socket->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0)
+        const std::optional<Request> request = test::takeHttpRequest(buffer);
+        if (!request)
             return;
-        Request r;
-        const QList<QByteArray> lines = buffer.left(end).split('\n');
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        r.method = first.value(0);
-        r.path = first.value(1);
-        qsizetype length = 0;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon < 0)
-                continue;
-            r.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
-            if (r.headers.back().first.compare("Content-Length", Qt::CaseInsensitive) == 0)
-                length = r.headers.back().second.toLongLong();
-        }
-        if (buffer.size() < end + 4 + length)
-            return;
-        r.body = buffer.mid(end + 4, length);
+        const Request &r = *request;
         m_buffers.remove(socket);
         requests.push_back(r);
         if (silent)
             return;
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
-                      + QByteArray::number(replyBody.size()) + "\r\nConnection: close\r\n\r\n" + replyBody);
-        socket->disconnectFromHost();
+        writeHttpReply(socket, "200 OK", replyBody);
     }
 
     QTcpServer m_server;
