@@ -52,22 +52,27 @@ DisplayFrames singleLine(const QByteArray &text)
     return {QByteArray(1, kDisplayClearLine) + text};
 }
 
-// Heading on the upper line; "TOPLAM:" and the total right-aligned below it (9600), or beside it
-// with the currency (4800).
-DisplayFrames headingAndTotal(DisplayProtocol protocol, const QString &heading, util::Money total)
+// `upper` on the upper line; below it `label` with `amount` right-aligned (9600), or the two side by
+// side with the currency (4800).
+DisplayFrames upperAndLabelledAmount(DisplayProtocol protocol, const QString &upper, const QString &label,
+                                     const QString &amount)
 {
-    const QString amount = displayMoney(total);
     switch (protocol) {
     case DisplayProtocol::TwoLine9600:
-        return twoLines(displayMesajLeft(heading),
-                        displayMesajLeft(kTotalLabel) + displayMesajRight(amount, kTotalLabel.size()));
+        return twoLines(displayMesajLeft(upper), displayMesajLeft(label) + displayMesajRight(amount, label.size()));
     case DisplayProtocol::FortyChar4800:
-        return fortyChars(heading, kTotalLabel + u' ' + amount + kCurrency);
+        return fortyChars(upper, label + u' ' + amount + kCurrency);
     case DisplayProtocol::SingleLine2400:
     case DisplayProtocol::None:
         break;
     }
     return {};
+}
+
+// Heading on the upper line; "TOPLAM:" and the total below it or beside it.
+DisplayFrames headingAndTotal(DisplayProtocol protocol, const QString &heading, util::Money total)
+{
+    return upperAndLabelledAmount(protocol, heading, kTotalLabel, displayMoney(total));
 }
 
 } // namespace
@@ -141,18 +146,7 @@ DisplayFrames productAdded(DisplayProtocol protocol, const QString &name, util::
                            const QString &unit, util::Money lineAmount)
 {
     const QString quantityAndUnit = displayQuantity(quantity) + u' ' + unit.left(2);
-    const QString amount = displayAmountShortest(lineAmount);
-    switch (protocol) {
-    case DisplayProtocol::TwoLine9600:
-        return twoLines(displayMesajLeft(name),
-                        displayMesajLeft(quantityAndUnit) + displayMesajRight(amount, quantityAndUnit.size()));
-    case DisplayProtocol::FortyChar4800:
-        return fortyChars(name, quantityAndUnit + u' ' + amount + kCurrency);
-    case DisplayProtocol::SingleLine2400:
-    case DisplayProtocol::None:
-        break;
-    }
-    return {};
+    return upperAndLabelledAmount(protocol, name, quantityAndUnit, displayAmountShortest(lineAmount));
 }
 
 DisplayFrames totalsRecomputed(DisplayProtocol protocol, util::Money total)

@@ -99,17 +99,7 @@ void ScalePortReader::onError(QSerialPort::SerialPortError error)
         retryLater();
 }
 
-void ScalePortReader::release()
-{
-    if (!m_port)
-        return;
-    QSerialPort *port = m_port;
-    m_port = nullptr;
-    port->disconnect(this);
-    if (port->isOpen())
-        port->close();
-    port->deleteLater();
-}
+void ScalePortReader::release() { releasePort(m_port, this); }
 
 void ScalePortReader::retryLater()
 {

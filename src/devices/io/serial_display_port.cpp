@@ -83,18 +83,7 @@ void SerialDisplayPort::close()
     release();
 }
 
-void SerialDisplayPort::release()
-{
-    if (!m_port)
-        return;
-    QSerialPort *port = m_port;
-    m_port = nullptr;
-    port->disconnect(this);
-    if (port->isOpen())
-        port->close();
-    // The port may be in the middle of emitting the error that led here.
-    port->deleteLater();
-}
+void SerialDisplayPort::release() { releasePort(m_port, this); }
 
 void SerialDisplayPort::onError(QSerialPort::SerialPortError error)
 {

@@ -22,4 +22,16 @@ bool isFatalPortError(QSerialPort::SerialPortError error)
     }
 }
 
+void releasePort(QPointer<QSerialPort> &port, QObject *receiver)
+{
+    if (!port)
+        return;
+    QSerialPort *released = port;
+    port = nullptr;
+    released->disconnect(receiver);
+    if (released->isOpen())
+        released->close();
+    released->deleteLater();
+}
+
 } // namespace zelvio::devices

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSerialPort>
 
 namespace zelvio::devices {
@@ -12,5 +13,9 @@ void raiseDataTerminalReady(QSerialPort &port);
 // Errors after which the port is of no more use: the device went away or stopped answering.
 // Unsupported line operations and time-outs are not among them.
 bool isFatalPortError(QSerialPort::SerialPortError error);
+
+// Lets go of `port` (leaving it null): stops its signals to `receiver`, closes it and deletes it from
+// the event loop, since the port may be in the middle of emitting the error that led here.
+void releasePort(QPointer<QSerialPort> &port, QObject *receiver);
 
 } // namespace zelvio::devices
