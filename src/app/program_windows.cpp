@@ -101,7 +101,11 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
           [&context, &main] { return new counter::TparaustuForm(context.dm().MyCon, &main); });
     w.add(
         QStringLiteral("TPDT_EnvanterForm"),
-        [&context, &main] { return new backoffice::TPDT_EnvanterForm(context.dm(), context.prompter(), &main); },
+        [&context, &main] {
+            auto *form = new backoffice::TPDT_EnvanterForm(context, &main);
+            form->setStatusText = [&main](const QString &text) { main.setStatusText(text); };
+            return form;
+        },
         [](QWidget &form) { static_cast<backoffice::TPDT_EnvanterForm &>(form).Giris(); });
     w.add<reference::Tplasiyer_form>(QStringLiteral("Tplasiyer_form"));
     w.add(QStringLiteral("TTopluEtiket_Form"));
@@ -110,7 +114,7 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
     w.add(QStringLiteral("TfRaporTasarla"), [&context, &main] { return new reportengine::ui::TfRaporTasarla(context.prompter(), &main); });
     w.add(
         QStringLiteral("TfXLSStokAL"),
-        [&context, &main] { return new backoffice::TfXLSStokAL(context.dm(), context.prompter(), &main); },
+        [&context, &main] { return new backoffice::TfXLSStokAL(context, &main); },
         [](QWidget &form) { static_cast<backoffice::TfXLSStokAL &>(form).Giris(); });
     w.add(QStringLiteral("TkodaraForm"));
     w.add(QStringLiteral("TForm119"), [&main] { return new counter::TForm119(&main); });

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "backoffice/stock_import_mapping.h"
+#include "util/user_error.h"
 
 #include <QString>
 #include <functional>
-#include <stdexcept>
 
 namespace zelvio::datastore {
 class Connection;
@@ -14,18 +14,16 @@ namespace zelvio::backoffice {
 
 // A cell that cannot be imported (a text in a price, VAT or quantity column). The import stops and
 // nothing of it is kept; the message names the cell the way the user sees it in the grid.
-class StockImportError : public std::runtime_error {
+class StockImportError : public util::UserError {
 public:
     StockImportError(int row, int column, const QString &message)
-        : std::runtime_error(message.toStdString()), m_row(row), m_column(column), m_message(message) {}
+        : util::UserError(message), m_row(row), m_column(column) {}
     int row() const { return m_row; }       // grid row (= the sheet's row number)
     int column() const { return m_column; } // grid column, 0-based
-    const QString &message() const { return m_message; }
 
 private:
     int m_row;
     int m_column;
-    QString m_message;
 };
 
 // "A", "B", … "Z", "AA": the column's name as spreadsheet programs show it.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "util/fixed_point.h"
+#include "util/user_error.h"
 
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 #include <vector>
 
 namespace zelvio::backoffice {
@@ -16,16 +16,13 @@ struct CountedBarcode {
 };
 
 // A line of the count file whose quantity is not a number.
-class TerminalFileError : public std::runtime_error {
+class TerminalFileError : public util::UserError {
 public:
-    TerminalFileError(int line, const QString &message)
-        : std::runtime_error(message.toStdString()), m_line(line), m_message(message) {}
+    TerminalFileError(int line, const QString &message) : util::UserError(message), m_line(line) {}
     int line() const { return m_line; } // 1-based
-    const QString &message() const { return m_message; }
 
 private:
     int m_line;
-    QString m_message;
 };
 
 // The code a counted barcode is looked up by: an 8-character code starting with "3" is the

@@ -4,6 +4,7 @@
 #include "datastore/error_translator.h"
 #include "datastore/errors.h"
 #include "util/errors.h"
+#include "util/user_error.h"
 
 #include <optional>
 
@@ -30,6 +31,8 @@ bool runCommand(AppContext &context, const std::function<void()> &handler)
     } catch (const util::ConversionError &e) {
         failure = Failure{e.message(), false};
     } catch (const util::FileError &e) {
+        failure = Failure{e.message(), false};
+    } catch (const util::UserError &e) {
         failure = Failure{e.message(), false};
     } catch (const std::exception &e) {
         failure = Failure{QString::fromUtf8(e.what()), true};

@@ -1,4 +1,4 @@
-#include "db_test.h"
+#include "context_test.h"
 #include "qt_printers.h"
 
 #include "backoffice/ui/inventory_lines_model.h"
@@ -26,13 +26,13 @@ namespace {
 
 using util::Quantity;
 
-class PdtEnvanterFormTest : public test::DbTest {
+class PdtEnvanterFormTest : public test::ContextTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ContextTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        form = std::make_unique<TPDT_EnvanterForm>(*dm, prompter);
+        form = std::make_unique<TPDT_EnvanterForm>(context());
         form->logFolder = folder.path();
         form->setStatusText = [this](const QString &t) { statusText = t; };
         form->clock = [] { return QDateTime(QDate(2024, 5, 7), QTime(9, 15)); };
@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        DbTest::TearDown();
+        ContextTest::TearDown();
     }
 
     int add(const QString &barcode, const char *stock, const char *purchase)

@@ -1,4 +1,4 @@
-#include "db_test.h"
+#include "context_test.h"
 #include "qt_printers.h"
 
 #include "backoffice/stock_import_mapping.h"
@@ -24,19 +24,19 @@ namespace {
 
 QString fixture(const char *name) { return QDir(QStringLiteral(ZELVIO_BACKOFFICE_FIXTURES)).filePath(QString::fromLatin1(name)); }
 
-class XlsStokAlFormTest : public test::DbTest {
+class XlsStokAlFormTest : public test::ContextTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        form = std::make_unique<TfXLSStokAL>(*dm, prompter);
+        ContextTest::SetUp();
+        form = std::make_unique<TfXLSStokAL>(context());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override
     {
         form.reset();
-        DbTest::TearDown();
+        ContextTest::TearDown();
     }
 
     QModelIndex cell(int row, int column) const { return form->gridModel->index(row, column); }

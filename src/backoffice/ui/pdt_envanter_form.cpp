@@ -1,15 +1,15 @@
 #include "backoffice/ui/pdt_envanter_form.h"
 
 #include "backoffice/inventory_export.h"
-#include "backoffice/ui/handler_boundary.h"
 #include "backoffice/ui/inventory_lines_model.h"
 #include "datastore/dm.h"
+#include "session/app_context.h"
+#include "session/run_command.h"
 #include "platform/html_printing.h"
 #include "platform/table_export.h"
 #include "util/prompter.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -59,16 +59,16 @@ ExportFormat formatOf(TPDT_EnvanterForm::ExportKind kind)
 
 } // namespace
 
-TPDT_EnvanterForm::TPDT_EnvanterForm(datastore::TDM &dm, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_prompter(prompter), m_count(dm.MyCon)
+TPDT_EnvanterForm::TPDT_EnvanterForm(session::AppContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context), m_count(context.dm().MyCon)
 {
     setObjectName(QStringLiteral("TPDT_EnvanterForm"));
     setWindowTitle(QStringLiteral("Zelvio"));
     setModal(true);
     resize(980, 600);
 
-    clock = [] { return QDateTime::currentDateTime(); };
-    logFolder = QCoreApplication::applicationDirPath();
+    clock = [this] { return m_context.session().now(); };
+    logFolder = context.programDir();
     printDocument = [this](const QString &title, const QString &html) { platform::printHtml(this, title, html); };
 
     pcEnvanter = new QTabWidget(this);
@@ -193,7 +193,7 @@ void TPDT_EnvanterForm::cbFiltreChange()
 
 void TPDT_EnvanterForm::btnDosyaYukleClick()
 {
-    const QString path = m_prompter.openFileName(QStringLiteral("Dosya Yükle"), QString::fromUtf16(kTerminalFileFilter));
+    const QString path = m_context.prompter().openFileName(QStringLiteral("Dosya Yükle"), QString::fromUtf16(kTerminalFileFilter));
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -202,7 +202,7 @@ bool TPDT_EnvanterForm::loadFile(const QString &path)
 {
     resetWindow();
     std::vector<CountedBarcode> unmatched;
-    const bool loaded = runAtBoundary(m_prompter, [&] {
+    const bool loaded = session::runCommand(m_context, [&] {
         // The log is rewritten at once, so it never lists the codes of an earlier file.
         writeUnmatchedLog(logPath(), {});
         unmatched = m_count.load(readTerminalFile(path));
@@ -219,7 +219,7 @@ bool TPDT_EnvanterForm::loadFile(const QString &path)
 void TPDT_EnvanterForm::btnYazdirClick()
 {
     const platform::ExportTable table = inventoryExportTable(m_count, currentFilter());
-    runAtBoundary(m_prompter, [&] {
+    session::runCommand(m_context, [&] {
         if (printDocument)
             printDocument(table.title, platform::toHtml(table));
     });
@@ -229,14 +229,14 @@ void TPDT_EnvanterForm::exportLines(ExportKind kind)
 {
     const ExportFormat format = formatOf(kind);
     const QString suffix = QString::fromLatin1(format.suffix);
-    QString path = m_prompter.saveFileName(QStringLiteral("Dışa Aktar"), QString::fromUtf16(format.filter),
+    QString path = m_context.prompter().saveFileName(QStringLiteral("Dışa Aktar"), QString::fromUtf16(format.filter),
                                            QStringLiteral("Envanter.") + suffix);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + suffix;
     const platform::ExportTable table = inventoryExportTable(m_count, currentFilter());
-    runAtBoundary(m_prompter, [&] {
+    session::runCommand(m_context, [&] {
         switch (kind) {
         case ExportKind::Xlsx:
             platform::writeXlsx(path, table);
@@ -264,9 +264,9 @@ void TPDT_EnvanterForm::btnTamamClick()
     if (m_count.lines().empty())
         return;
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
-    if (!runAtBoundary(m_prompter, [&] { m_count.transfer(now); }))
+    if (!session::runCommand(m_context, [&] { m_count.transfer(now); }))
         return; // rolled back; the lines stay for another try
-    m_prompter.normalMessage(QString::fromUtf16(kInventoryDoneMessage));
+    m_context.prompter().normalMessage(QString::fromUtf16(kInventoryDoneMessage));
     accept();
 }
 

@@ -13,11 +13,8 @@ class QPushButton;
 class QTableView;
 class QTabWidget;
 
-namespace zelvio {
-class Prompter;
-}
-namespace zelvio::datastore {
-class TDM;
+namespace zelvio::session {
+class AppContext;
 }
 
 namespace zelvio::backoffice {
@@ -32,7 +29,7 @@ inline constexpr const char16_t *kTerminalFileFilter = u"Text Dosyası (*.txt)";
 class TPDT_EnvanterForm : public QDialog {
     Q_OBJECT
 public:
-    TPDT_EnvanterForm(datastore::TDM &dm, Prompter &prompter, QWidget *parent = nullptr);
+    explicit TPDT_EnvanterForm(session::AppContext &context, QWidget *parent = nullptr);
 
     // Opens the window modally, reset to an empty count.
     int Giris();
@@ -78,7 +75,7 @@ private:
     InventoryFilter currentFilter() const;
     QString logPath() const;
 
-    Prompter &m_prompter;
+    session::AppContext &m_context;
     InventoryCount m_count;
 };
 

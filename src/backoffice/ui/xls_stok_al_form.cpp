@@ -1,10 +1,11 @@
 #include "backoffice/ui/xls_stok_al_form.h"
 
 #include "backoffice/stock_import.h"
-#include "backoffice/ui/handler_boundary.h"
 #include "backoffice/ui/import_grid_model.h"
 #include "backoffice/ui/mapping_row_delegate.h"
 #include "datastore/dm.h"
+#include "session/app_context.h"
+#include "session/run_command.h"
 #include "platform/spreadsheet_reader.h"
 #include "util/prompter.h"
 
@@ -39,8 +40,8 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 
 } // namespace
 
-TfXLSStokAL::TfXLSStokAL(datastore::TDM &dm, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_prompter(prompter)
+TfXLSStokAL::TfXLSStokAL(session::AppContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TfXLSStokAL"));
     setWindowTitle(QString::fromUtf16(kXlsStokAlCaption));
@@ -102,7 +103,7 @@ void TfXLSStokAL::btnDosyaYukleClick()
 {
     if (m_importing)
         return;
-    const QString path = m_prompter.openFileName(QStringLiteral("Dosya Yükle"), QString::fromUtf16(kXlsFileFilter));
+    const QString path = m_context.prompter().openFileName(QStringLiteral("Dosya Yükle"), QString::fromUtf16(kXlsFileFilter));
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -110,7 +111,7 @@ void TfXLSStokAL::btnDosyaYukleClick()
 bool TfXLSStokAL::loadFile(const QString &path)
 {
     platform::SheetCells cells;
-    if (!runAtBoundary(m_prompter, [&] { cells = platform::readFirstSheet(path); }))
+    if (!session::runCommand(m_context, [&] { cells = platform::readFirstSheet(path); }))
         return false;
     gridModel->setSheet(cells);
     sgStok->resizeColumnsToContents();
@@ -122,11 +123,11 @@ void TfXLSStokAL::btnAktarimiBaslatClick()
 {
     if (m_importing)
         return;
-    StockImport import(m_dm.MyCon, gridModel->grid());
+    StockImport import(m_context.dm().MyCon, gridModel->grid());
     const int startRow = sgStok->currentIndex().isValid() ? sgStok->currentIndex().row() : -1;
     const QString error = import.startError(startRow);
     if (!error.isEmpty()) {
-        m_prompter.errorMessage(error);
+        m_context.prompter().errorMessage(error);
         return;
     }
 
@@ -135,7 +136,7 @@ void TfXLSStokAL::btnAktarimiBaslatClick()
     sinceRepaint.start();
     pbAktarim->setRange(0, std::max(1, gridModel->rowCount() - startRow));
     pbAktarim->setValue(0);
-    const bool done = runAtBoundary(m_prompter, [&] {
+    const bool done = session::runCommand(m_context, [&] {
         import.run(startRow, [&](int rows, int total) {
             if (sinceRepaint.elapsed() < repaintEveryMs && rows < total)
                 return;
@@ -148,7 +149,7 @@ void TfXLSStokAL::btnAktarimiBaslatClick()
     gridModel->gridChanged();
     if (!done)
         return; // the message is shown; the products are as they were and the window stays
-    m_prompter.normalMessage(QString::fromUtf16(kImportDoneMessage));
+    m_context.prompter().normalMessage(QString::fromUtf16(kImportDoneMessage));
     accept();
 }
 

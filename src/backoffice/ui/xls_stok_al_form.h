@@ -7,11 +7,8 @@ class QPushButton;
 class QTableView;
 class QTabWidget;
 
-namespace zelvio {
-class Prompter;
-}
-namespace zelvio::datastore {
-class TDM;
+namespace zelvio::session {
+class AppContext;
 }
 
 namespace zelvio::backoffice {
@@ -28,7 +25,7 @@ inline constexpr const char16_t *kXlsFileFilter = u"XLS Dosyaları (*.xls *.xlsx
 class TfXLSStokAL : public QDialog {
     Q_OBJECT
 public:
-    TfXLSStokAL(datastore::TDM &dm, Prompter &prompter, QWidget *parent = nullptr);
+    explicit TfXLSStokAL(session::AppContext &context, QWidget *parent = nullptr);
 
     // Opens the window modally with an empty grid.
     int Giris();
@@ -57,8 +54,7 @@ protected:
 private:
     void setImporting(bool importing);
 
-    datastore::TDM &m_dm;
-    Prompter &m_prompter;
+    session::AppContext &m_context;
     bool m_importing = false;
 };
 
