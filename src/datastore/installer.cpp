@@ -30,6 +30,19 @@ QString schemaScript()
     return QString::fromUtf8(f.readAll());
 }
 
+int addMissingPermissions(Connection &connection)
+{
+    // The tree is taken from the schema's own seed statement, so the two can never disagree.
+    const QString script = schemaScript();
+    static const QString head = QStringLiteral("INSERT INTO yetkiler ");
+    const qsizetype begin = script.indexOf(head);
+    const qsizetype end = begin < 0 ? -1 : script.indexOf(QLatin1Char(';'), begin);
+    if (end < 0)
+        throw DbError(0, QStringLiteral("Veri tabanı şemasında yetki listesi bulunamadı."));
+    const QString insert = QStringLiteral("INSERT IGNORE INTO yetkiler ") + script.mid(begin + head.size(), end - begin - head.size());
+    return int(connection.exec(insert).affectedRows);
+}
+
 InstallOutcome installDatabase(Connection &server, const QString &database, const QString &adminPassword,
                                QString *message, const InstallStep &step, const BeforePlacing &beforePlacing)
 {

@@ -12,6 +12,12 @@ class Connection;
 // The statements that lay down a new Zelvio database (tables, stock triggers, seed rows).
 QString schemaScript();
 
+// A database laid down by an older version lacks the permission paths added since; the user
+// permission window lists only the paths it finds, so those rights could never be granted or denied.
+// Adds the missing rows of the schema's permission tree and leaves existing ones as they are.
+// Returns the number of rows added.
+int addMissingPermissions(Connection &connection);
+
 enum class InstallOutcome {
     Created,      // built and put in place
     Completed,    // an interrupted installation was finished

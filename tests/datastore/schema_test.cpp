@@ -1,5 +1,6 @@
 #include "db_test.h"
 #include "datastore/errors.h"
+#include "datastore/installer.h"
 
 using namespace zelvio::datastore;
 using zelvio::test::DbTest;
@@ -160,4 +161,25 @@ TEST_F(DbTest, TextOutsideTheTurkishCharacterSetIsRefusedNotDamaged)
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.last().startsWith(QStringLiteral("'URUN_TANIM' alanına girilen metinde veri tabanının saklayamadığı")))
         << prompter.last().toStdString();
+}
+
+class PermissionTree : public DbTest {};
+
+TEST_F(PermissionTree, MissingPathsAreAddedAndExistingOnesKept)
+{
+    // A database of an older version: two paths missing, one renamed by hand.
+    db().exec(QStringLiteral("delete from yetkiler where YETKI_ID in (70, 71)"));
+    db().exec(QStringLiteral("update yetkiler set YETKI_ADI = 'ÜRÜN KARTLARI' where YETKI_ID = 1"));
+    const auto count = [this] { return db().scalar(QStringLiteral("select count(*) from yetkiler")).toInt(); };
+    const int before = count();
+
+    EXPECT_EQ(addMissingPermissions(db()), 2);
+    EXPECT_EQ(count(), before + 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select YETKI_ADI from yetkiler where YETKI_ID = 71")).toString(),
+              QStringLiteral("YEDEKTEN DÖN"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select YETKI_LEVEL from yetkiler where YETKI_ID = 70")).toInt(), 30);
+    EXPECT_EQ(db().scalar(QStringLiteral("select YETKI_ADI from yetkiler where YETKI_ID = 1")).toString(),
+              QStringLiteral("ÜRÜN KARTLARI"));
+
+    EXPECT_EQ(addMissingPermissions(db()), 0) << "a current database is left as it is";
 }
