@@ -69,6 +69,7 @@ const char *counterStyle = R"(
 #btnKK { background: #1565c0; color: white; }
 #btnSatisIptal { background: #b71c1c; color: white; }
 #btnSatisIade:checked { background: #ef6c00; color: white; }
+#btnNakit:disabled, #btnKK:disabled, #btnSatisIptal:disabled { background: #46535f; color: #8a97a3; }
 #panBaski { background: #fffbe6; border: 2px solid #ffb347; }
 #Sepet { font-size: 12pt; }
 #StatusPanel { font-weight: bold; }
