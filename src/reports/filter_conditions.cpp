@@ -1,5 +1,6 @@
 #include "reports/filter_conditions.h"
 
+#include "datastore/errors.h"
 #include "datastore/sql_scan.h"
 #include "reports/rapor_services.h"
 #include "util/errors.h"
@@ -260,7 +261,8 @@ std::vector<Keyword> outerKeywords(const QString &sql)
 {
     static const QStringList words{QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
                                    QStringLiteral("ORDER"), QStringLiteral("LIMIT"), QStringLiteral("WINDOW"),
-                                   QStringLiteral("FOR"), QStringLiteral("LOCK"), QStringLiteral("INTO")};
+                                   QStringLiteral("FOR"), QStringLiteral("LOCK"), QStringLiteral("INTO"),
+                                   QStringLiteral("UNION"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT")};
     std::vector<Keyword> out;
     datastore::forEachCodeStretch(sql, [&](qsizetype begin, qsizetype end, int depth) {
         if (depth != 0)
@@ -335,6 +337,12 @@ QString applyConditions(const QString &sql, const FilterConditions &conditions)
     if (conditions.where.isEmpty() && conditions.orderBy.isEmpty())
         return sql;
     const std::vector<Keyword> keys = outerKeywords(sql);
+    for (const Keyword &k : keys) {
+        // Which of the selects would the conditions belong to? Only the caller knows; a guess would
+        // filter one part and leave the others whole.
+        if (k.word == u"UNION" || k.word == u"INTERSECT" || k.word == u"EXCEPT")
+            throw datastore::UsageError("filter conditions cannot be applied to a compound query: " + sql.toStdString());
+    }
     auto find = [&](const QString &word) -> qsizetype {
         for (const Keyword &k : keys) {
             if (k.word == word)

@@ -27,7 +27,8 @@ FilterConditions buildConditions(const QList<TKolonParam> &rows, const QStringLi
 // `sql` with the conditions in its WHERE clause (created, or the existing one kept in parentheses and
 // extended with AND) and with its ORDER BY replaced when `orderBy` is set. Only the outer query is
 // touched: keywords inside literals, comments and parentheses (sub-queries) are passed over, and the
-// WHERE always stands before GROUP BY, HAVING, ORDER BY and LIMIT.
+// WHERE always stands before GROUP BY, HAVING, ORDER BY and LIMIT. A compound query (UNION …) is a
+// programming error (datastore::UsageError): the caller applies the conditions to each part.
 QString applyConditions(const QString &sql, const FilterConditions &conditions);
 
 // The first marker number ("RP_n") that `sql` does not already use.

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -15,6 +16,7 @@ namespace zelvio::reports {
 
 class TRaporParam;
 class ValueEditor;
+struct TKolonParam;
 
 // The filter dialog "Süzgeç": one row per parameter of the run ("Parametre Adı", "Değeri"). Enter or a
 // double-click opens the row's value editor, the right mouse button clears the focused row,
@@ -32,7 +34,7 @@ public:
     void prepare(TRaporParam &run);
 
     // The editor of the row's kind (nullptr for a kind without one).
-    static std::unique_ptr<ValueEditor> editorFor(const QString &kind, class TKolonParam &param, QWidget *parent);
+    static std::unique_ptr<ValueEditor> editorFor(const QString &kind, TKolonParam &param, QWidget *parent);
     // Opens the editor of `row` and shows the new value when it was confirmed.
     void openEditor(int row);
     void clearRow(int row);

@@ -4,6 +4,7 @@
 
 #include "context_test.h"
 #include "datastore/dataset.h"
+#include "datastore/errors.h"
 #include "util/errors.h"
 
 #include <QDateTime>
@@ -257,6 +258,7 @@ TEST(ApplyConditions, WhereGoesBeforeTheClausesOfTheOuterQueryOnly)
     sort.where = c.where;
     EXPECT_EQ(applyConditions(QStringLiteral("SELECT * FROM t"), sort),
               QStringLiteral("SELECT * FROM t WHERE (A = :RP_1) AND (B = :RP_2) ORDER BY AD"));
+    EXPECT_THROW(applyConditions(QStringLiteral("SELECT A FROM t UNION SELECT A FROM u"), c), datastore::UsageError);
     // Nothing to add: the text stays as it was.
     EXPECT_EQ(applyConditions(QStringLiteral("SELECT 1"), FilterConditions{}), QStringLiteral("SELECT 1"));
 }
