@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -361,6 +362,25 @@ TEST_F(FilterDialog, RowsOpenTheirEditorAndClearingKeepsTheSortCaptions)
 
     // Esc closes.
     QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FilterDialog, GirisShowsTheRowsModallyWithTheListFocused)
+{
+    TRaporParam run(context());
+    run.raporAdi = QStringLiteral("Satışlar");
+    addSort(run);
+    TVtFilter_Form form(context());
+    bool listFocused = false;
+    QString header;
+    QTimer::singleShot(0, &form, [&] {
+        listFocused = form.focusWidget() == form.lvParametreler;
+        header = form.pnlBaslik->text();
+        QTest::mouseClick(form.btnKapat, Qt::LeftButton);
+    });
+    form.Giris(run);
+    EXPECT_TRUE(listFocused);
+    EXPECT_EQ(header, QStringLiteral("Satışlar - Filtreler"));
     EXPECT_FALSE(form.isVisible());
 }
 
