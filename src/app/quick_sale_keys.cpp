@@ -112,6 +112,12 @@ void QuickSaleKeys::HizliSatisTuslari()
     }
 
     QWidget *contents = m_form.hScrollBox->widget();
+    // Shown before the keys are placed: a box that was hidden gets its width back from the splitter
+    // only once it shows and the splitter has laid it out.
+    if (!m_form.hScrollBox->isVisible()) {
+        m_form.setQuickSalePanelVisible(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     m_form.hScrollBox->verticalScrollBar()->setValue(0);
     const QList<QPoint> at = counter::quickKeyPositions(int(products.size()), boxWidth(), size);
     // Keys of products no longer marked go too: left in place they would lie under the new keys and
@@ -135,7 +141,6 @@ void QuickSaleKeys::HizliSatisTuslari()
     for (QPushButton *stale : std::as_const(old))
         delete stale;
     contents->setMinimumHeight(bottom + 5);
-    m_form.setQuickSalePanelVisible(true);
 
     m_building = false;
     if (m_again)

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 
@@ -341,6 +343,37 @@ TEST_F(CounterExtrasTest, TheQuickSaleBoxIsHiddenBySettingOrWithoutMarkedProduct
     setFlags({settings::flag::HideQuickSaleKeys});
     shell->quickSaleKeys()->HizliSatisTuslari();
     EXPECT_FALSE(form->hScrollBox->isVisible());
+}
+
+// The keys wrap to the box's width, also when the box comes back from hidden, and follow the
+// splitter when the cashier moves it.
+TEST_F(CounterExtrasTest, QuickSaleKeysFollowTheWidthOfTheBox)
+{
+    for (int i = 0; i < 6; ++i)
+        markQuickSale(addProduct(QStringLiteral("869000000010%1").arg(i), QStringLiteral("Ürün %1").arg(i), 5, 100));
+    setFlags({settings::flag::HideQuickSaleKeys});
+    shell->quickSaleKeys()->HizliSatisTuslari();
+    setFlags({});
+    form->cxSplitter2->setSizes({300, 500});
+    shell->quickSaleKeys()->HizliSatisTuslari();
+    // The number of rows, or -1 when a key reaches past the box's right edge.
+    const auto rows = [this] {
+        QSet<int> ys;
+        for (QPushButton *k : shell->quickSaleKeys()->keys()) {
+            if (k->x() + k->width() > form->hScrollBox->viewport()->width())
+                return -1;
+            ys.insert(k->y());
+        }
+        return int(ys.size());
+    };
+    const int wide = rows();
+    EXPECT_GT(wide, 0);
+    EXPECT_LT(wide, 6);
+
+    const int total = form->cxSplitter2->sizes()[0] + form->cxSplitter2->sizes()[1];
+    form->cxSplitter2->setSizes({total - 130, 130});
+    Q_EMIT form->cxSplitter2->splitterMoved(total - 130, 1);
+    QTRY_COMPARE(rows(), 6);
 }
 
 // ---- keypad
