@@ -376,6 +376,24 @@ TEST_F(CounterExtrasTest, QuickSaleKeysFollowTheWidthOfTheBox)
     QTRY_COMPARE(rows(), 6);
 }
 
+// The keyboard belongs to the entry field: the box hands it back after a click or when the mouse
+// leaves it.
+TEST_F(CounterExtrasTest, TheQuickSaleBoxLeavesTheKeyboardWithTheEntryField)
+{
+    for (int i = 0; i < 3; ++i)
+        markQuickSale(addProduct(QStringLiteral("86900000001%1").arg(i), QStringLiteral("Ürün %1").arg(i), 5, 100));
+    shell->quickSaleKeys()->HizliSatisTuslari();
+    QPushButton *last = keysInOrder().back();
+
+    form->sIskonto->setFocus();
+    QTest::mouseClick(form->hScrollBox->widget(), Qt::LeftButton, {}, QPoint(2, 2)); // between the keys
+    EXPECT_TRUE(form->eBarkod->hasFocus());
+    form->sIskonto->setFocus();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(last, &leave);
+    EXPECT_TRUE(form->eBarkod->hasFocus());
+}
+
 // ---- keypad
 
 TEST_F(CounterExtrasTest, KeypadSetsTheQuantityOfTheNextScan)
