@@ -1,6 +1,5 @@
 #include "app/sale_controller.h"
 
-#include "app/command_registry.h"
 #include "app/counter_controller.h"
 #include "app/kavrena_form.h"
 #include "counter/currency_rates.h"
