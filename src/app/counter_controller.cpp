@@ -44,7 +44,8 @@ CounterController::CounterController(TKavrena_Form &form, session::AppContext &c
                                      counter::TForm119 *notice, QObject *parent)
     : QObject(parent), m_form(form), m_context(context), m_dm(context.dm()), m_settings(context.settings().current()),
       m_prompter(context.prompter()), m_sounds(context.sounds()), m_dir(context.programDir()),
-      m_basket(m_settings.flags, m_prompter), m_model(m_basket), m_dialog(dialog), m_notice(notice)
+      m_basket(m_settings.flags, m_prompter), m_model(m_basket),
+      m_held(QDir(m_dir).filePath(QStringLiteral("sakla.sepet")), m_prompter), m_dialog(dialog), m_notice(notice)
 {
     m_basket.setSounds(this);
     m_entry = std::make_unique<counter::BarcodeEntry>(m_dm.MyCon, m_basket, m_settings.flags, m_prompter);
@@ -87,7 +88,15 @@ CounterController::CounterController(TKavrena_Form &form, session::AppContext &c
 
     m_form.eBarkod->setToolTip(QStringLiteral("Kullanım: Miktar * Barkod No\nKısayol: CTRL + Z"));
     m_form.eBarkod->installEventFilter(this);
-    // The keypad's multiply and enter keys act like the keyboard's.
+    // The keypad: digits build the next product's quantity; the multiply and enter keys act like the
+    // keyboard's.
+    for (QPushButton *b : m_form.NumPanel->findChildren<QPushButton *>()) {
+        const QString t = b->text();
+        if (t.size() == 1 && t[0].isDigit())
+            connect(b, &QPushButton::clicked, this, [this, d = t[0].digitValue()] { keypadDigit(d); });
+    }
+    if (auto *clear = m_form.NumPanel->findChild<QPushButton *>(QStringLiteral("NumClear")))
+        connect(clear, &QPushButton::clicked, this, &CounterController::keypadClear);
     if (auto *star = m_form.NumPanel->findChild<QPushButton *>(QStringLiteral("NumKey11"))) {
         connect(star, &QPushButton::clicked, this, [this] {
             if (m_entry->multiplyKey(m_form.eBarkod->text()))
@@ -227,6 +236,45 @@ void CounterController::showTotals()
 void CounterController::SatisTemizle()
 {
     m_entry->SatisTemizle();
+    saleScreenCleared();
+}
+
+counter::HeldBasket::Outcome CounterController::SepetBeklet()
+{
+    using Outcome = counter::HeldBasket::Outcome;
+    const Outcome out = m_held.SepetBeklet(m_basket, m_entry->pending());
+    if (out == Outcome::Held) {
+        saleScreenCleared();
+        m_form.setStatusText(m_held.statusText());
+    } else if (out == Outcome::Recalled) {
+        showTotals();
+        m_form.setStatusText(m_held.statusText());
+    }
+    if (m_form.eBarkod->isVisible() && m_form.eBarkod->isEnabled() && m_form.LeftPanel->isEnabled())
+        m_form.eBarkod->setFocus();
+    return out;
+}
+
+void CounterController::keypadDigit(int digit)
+{
+    counter::ItemLabels labels = m_basket.labels();
+    counter::keypadDigit(digit, m_entry->pending(), labels);
+    m_basket.setLabels(labels);
+    showTotals();
+    m_form.eBarkod->setFocus();
+}
+
+void CounterController::keypadClear()
+{
+    counter::ItemLabels labels = m_basket.labels();
+    counter::keypadClear(m_entry->pending(), labels);
+    m_basket.setLabels(labels);
+    showTotals();
+    m_form.eBarkod->setFocus();
+}
+
+void CounterController::saleScreenCleared()
+{
     m_form.eBarkod->clear();
     UrunResimGoster(QString());
     showTotals();

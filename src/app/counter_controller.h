@@ -5,6 +5,7 @@
 #include "counter/basket_table_model.h"
 #include "counter/counter_sounds.h"
 #include "counter/currency_rates.h"
+#include "counter/held_basket.h"
 #include "ui/text_fit.h"
 
 #include <QMenu>
@@ -64,6 +65,12 @@ public:
 
     // Starts a new sale and clears the screen.
     void SatisTemizle();
+    // F1: holds the basket, or brings the held one back.
+    counter::HeldBasket::Outcome SepetBeklet();
+    counter::HeldBasket &heldBasket() { return m_held; }
+    // The keypad: a digit of the next product's quantity, and back to one.
+    void keypadDigit(int digit);
+    void keypadClear();
     // Enter in the entry field with the field's current text.
     void enterPressed();
     // Shows the photos of a product in the photo panel (all files "foto/<UNIGUID>_*").
@@ -87,6 +94,7 @@ private:
     void beep() override;
 
     void showTotals();
+    void saleScreenCleared();
     bool entryKey(QKeyEvent *key);
     bool discountKey(QDoubleSpinBox *box, QKeyEvent *key);
     void discountEntered(QDoubleSpinBox *box);
@@ -102,6 +110,7 @@ private:
     counter::Basket m_basket;
     std::unique_ptr<counter::BarcodeEntry> m_entry;
     counter::BasketTableModel m_model;
+    counter::HeldBasket m_held;
     counter::TOzelEan_Giris *m_dialog = nullptr;
     counter::TForm119 *m_notice = nullptr;
     ShowTotalCommand *m_showTotal = nullptr;

@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -311,19 +312,20 @@ QWidget *TKavrena_Form::buildKeypad()
     auto *g = new QGridLayout(NumPanel);
     g->setContentsMargins(0, 0, 0, 0);
     g->setSpacing(4);
-    const char *keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "00", "*"};
+    // Digits set the quantity of the next product; "*" and "GİRİŞ" act like the keyboard's keys. The
+    // counter wires them.
+    const char *keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "", "*"};
     for (int i = 0; i < 12; ++i) {
         auto *b = new QPushButton(QString::fromLatin1(keys[i]), NumPanel);
         b->setObjectName(QStringLiteral("NumKey") + QString::number(i));
         b->setMinimumHeight(36);
         b->setFocusPolicy(Qt::NoFocus);
         g->addWidget(b, i / 3, i % 3);
-        connect(b, &QPushButton::clicked, this, [this, b] {
-            if (b->text() == QLatin1String("*"))
-                return; // the counter handles the multiply key
-            eBarkod->insert(b->text());
-            eBarkod->setFocus();
-        });
+        if (i == 10) {
+            b->setObjectName(QStringLiteral("NumClear"));
+            b->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+            b->setToolTip(QStringLiteral("Miktarı temizle"));
+        }
     }
     auto *enter = new QPushButton(QStringLiteral("GİRİŞ"), NumPanel);
     enter->setObjectName(QStringLiteral("NumEnter"));

@@ -1,6 +1,5 @@
 #include "app/sale_controller.h"
 
-#include "app/command_registry.h"
 #include "app/counter_controller.h"
 #include "app/kavrena_form.h"
 #include "counter/currency_rates.h"
@@ -47,11 +46,10 @@ SaleController::SaleController(TKavrena_Form &form, session::AppContext &context
                             QKeySequence(Qt::Key_F11), [this] { finish(1); });
     m_iptal = addAction(QStringLiteral("aSatisIptal"), QStringLiteral("Satış İptal"), QKeySequence(Qt::Key_Escape),
                         [this] { cancelSale(); });
-    // The held basket is not in this version yet; its key says so. (F9, the total on the customer
-    // display, is the display's own command.)
-    const auto notYet = [this] { m_context.prompter().normalMessage(CommandRegistry::notAvailableText()); };
+    // Holds the basket or brings the held one back; always enabled, the held basket says when it
+    // cannot. (F9, the total on the customer display, is the display's own command.)
     m_held = addAction(QStringLiteral("aSepetBeklet"), QStringLiteral("Sepet Beklet [F1]"), QKeySequence(Qt::Key_F1),
-                       notYet);
+                       [this] { m_counter.SepetBeklet(); });
 
     m_iade = new QAction(QStringLiteral("SATIŞ İADE"), &m_form);
     m_iade->setObjectName(QStringLiteral("aSatisIade"));

@@ -10,6 +10,7 @@
 #include "app/pole_display_adapter.h"
 #include "app/program_commands.h"
 #include "app/program_windows.h"
+#include "app/quick_sale_keys.h"
 #include "app/sale_controller.h"
 #include "app/window_registry.h"
 #include "counter/ui/form119.h"
@@ -82,6 +83,7 @@ Shell::~Shell()
     // screen before it goes (they close after it, with the context).
     if (m_devices)
         m_devices->disconnect(this);
+    delete m_quickKeys;
     delete m_sale;
     delete m_counter;
     delete m_main;
@@ -124,6 +126,10 @@ void Shell::createWindows()
         backupAtEndOfDay(*m_context, *m_main);
         m_main->close();
     };
+    actions.rebuildQuickSaleKeys = [this] {
+        if (m_quickKeys)
+            m_quickKeys->HizliSatisTuslari();
+    };
     addMaintenanceActions(actions, *m_context, *m_main);
     addProgramCommands(*m_commands, actions);
     m_commands->build(*m_main->AnaToolbar, m_main->toolbarCommandsEnd);
@@ -147,6 +153,7 @@ void Shell::createWindows()
     m_sale = new SaleController(
         *m_main, *m_context, *m_counter,
         [this] { return m_windowRegistry->get<counter::TparaustuForm>(QStringLiteral("TparaustuForm")); }, this);
+    m_quickKeys = new QuickSaleKeys(*m_main, *m_context, this);
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
 }
 
@@ -246,6 +253,7 @@ StartupSteps Shell::defaultStartupSteps()
     auto *doviz = m_windowRegistry->get<reference::TDoviz_Form>(QStringLiteral("TDoviz_Form"));
     auto *firma = m_windowRegistry->get<reference::TFirma_Bilgileri>(QStringLiteral("TFirma_Bilgileri"));
     s.loadCurrencyRates = [doviz] { doviz->DovizFirstValues(); };
+    s.buildQuickSaleKeys = [this] { m_quickKeys->HizliSatisTuslari(); };
     s.resetCompany = [this, firma] { session::runCommand(*m_context, [firma] { firma->ResetForm(); }); };
     s.resetPermissions = [this, yetki] {
         try {

@@ -47,6 +47,7 @@ class CounterController;
 class PoleDisplayAdapter;
 class DovizCurrencyRates;
 class SaleController;
+class QuickSaleKeys;
 class CommandRegistry;
 class WindowRegistry;
 
@@ -103,6 +104,7 @@ public:
     // What the counter tells the customer display.
     PoleDisplayAdapter &customerDisplay() const { return *m_display; }
     SaleController *sale() const { return m_sale; }
+    QuickSaleKeys *quickSaleKeys() const { return m_quickKeys; }
     TParametreler_Form *parametreler() const;
     users::TLogin_Form *login() const;
     users::TKullaniciYetki_Form *permissions() const;
@@ -144,6 +146,7 @@ private:
     CounterController *m_counter = nullptr;
     std::unique_ptr<DovizCurrencyRates> m_rates; // the counter reads the rates window through it
     SaleController *m_sale = nullptr;
+    QuickSaleKeys *m_quickKeys = nullptr;
     QTimer *m_timer = nullptr;
     std::vector<QTranslator *> m_translators;
     bool m_shutDown = false;

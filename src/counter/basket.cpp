@@ -329,17 +329,27 @@ void Basket::SatisTemizle(PendingEntry &pending)
         m_display->greetNextCustomer();
 }
 
-void Basket::restore(QList<BasketLine> lines, Money indirim, Money discount, Rate discountRate)
+BasketTotals Basket::totals() const
+{
+    return {m_indirim, m_discount, m_discountRate, m_grandTotal, m_usd, m_euro, m_sterling};
+}
+
+void Basket::restore(QList<BasketLine> lines, const BasketTotals &totals)
 {
     Q_EMIT aboutToResetLines();
     m_lines = std::move(lines);
     Q_EMIT linesReset();
     m_current = -2;
     setCurrentLine(m_lines.isEmpty() ? -1 : 0);
-    m_indirim = indirim;
-    m_discount = discount;
-    m_discountRate = discountRate;
-    ToplamHesapla();
+    m_indirim = totals.indirim;
+    m_discount = totals.discount;
+    m_discountRate = totals.discountRate;
+    m_grandTotal = totals.grandTotal;
+    m_totalLabel = totals.grandTotal.toDisplay(kKurus);
+    m_usd = totals.usd;
+    m_euro = totals.euro;
+    m_sterling = totals.sterling;
+    Q_EMIT displayChanged();
 }
 
 } // namespace zelvio::counter

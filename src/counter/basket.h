@@ -20,6 +20,17 @@ class CounterSounds;
 class CurrencyRates;
 class CustomerDisplay;
 
+// What the screen shows beside the lines: the discounts display, the receipt discount, the grand
+// total and its three currency texts. A held basket keeps them as they were shown.
+struct BasketTotals {
+    util::Money indirim;    // eIndirim
+    util::Money discount;   // sIskonto
+    util::Rate discountRate; // sIskontoOran
+    util::Money grandTotal; // eGToplam
+    QString usd, euro, sterling;
+    bool operator==(const BasketTotals &) const = default;
+};
+
 // The sale in progress: its lines, the receipt discount, the totals and the texts the sales screen
 // shows for them. The window wires widgets to this object and shows what it holds; every rule of
 // adding, totalling, discounting and removing lives here so that tests reach it without a screen.
@@ -98,8 +109,12 @@ public:
     // return toggle) on the cleared() signal.
     void SatisTemizle(PendingEntry &pending);
 
-    // A held basket comes back: its lines and the values kept beside them.
-    void restore(QList<BasketLine> lines, util::Money indirim, util::Money discount, util::Rate discountRate);
+    // The values beside the lines as they are now.
+    BasketTotals totals() const;
+    // A held basket comes back: its lines and the values kept beside them, shown as they were held.
+    // Nothing is recomputed (a currency rate changed meanwhile does not change the held texts); the
+    // next scan or discount recomputes as usual.
+    void restore(QList<BasketLine> lines, const BasketTotals &totals);
 
 Q_SIGNALS:
     void aboutToInsertLine(int row);

@@ -40,4 +40,35 @@ void cancelQuantityPrefix(PendingEntry &pending, ItemLabels &labels)
     labels.adetLabel = util::generalForm(pending.UrunAdet);
 }
 
+void keypadDigit(int digit, PendingEntry &pending, ItemLabels &labels)
+{
+    if (digit < 0 || digit > 9)
+        return;
+    const QString wholePart = QString::number(pending.UrunAdet.units() / util::Quantity::scale);
+    const auto startWith = [&](int d) {
+        pending.UrunAdet = util::Quantity::fromInt(d);
+        labels.adetLabel = d == 0 ? QString() : QString::number(d);
+    };
+    if (labels.adetLabel != wholePart) {
+        startWith(digit);
+        return;
+    }
+    const QString appended = labels.adetLabel + QString::number(digit);
+    bool ok = false;
+    const long long value = appended.toLongLong(&ok);
+    if (!ok || value > kMaxQuantityPrefix) {
+        // The label shows what the quantity is, never a number the till would not sell.
+        startWith(digit);
+        return;
+    }
+    pending.UrunAdet = util::Quantity::fromInt(value);
+    labels.adetLabel = appended;
+}
+
+void keypadClear(PendingEntry &pending, ItemLabels &labels)
+{
+    pending.UrunAdet = util::Quantity::fromInt(1);
+    labels.adetLabel.clear();
+}
+
 } // namespace zelvio::counter

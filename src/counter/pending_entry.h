@@ -48,4 +48,13 @@ bool applyQuantityPrefix(const QString &fieldText, PendingEntry &pending, ItemLa
 // back to one.
 void cancelQuantityPrefix(PendingEntry &pending, ItemLabels &labels);
 
+// Keypad digit `digit` (0 … 9). The keypad builds the pending quantity digit by digit while the
+// quantity label shows exactly what it built so far (the pending quantity's whole part); anything
+// else there (a product just added, "3 x" from the multiply key) starts a new number. A first 0 sets
+// no leading zero: the label is cleared and the quantity is 0 (one). A number beyond the largest
+// quantity starts again at the digit alone.
+void keypadDigit(int digit, PendingEntry &pending, ItemLabels &labels);
+// Keypad clear: back to one unit.
+void keypadClear(PendingEntry &pending, ItemLabels &labels);
+
 } // namespace zelvio::counter

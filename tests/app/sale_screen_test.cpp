@@ -422,9 +422,3 @@ TEST_F(SaleScreenTest, AMissingReceiptTemplateIsToldAfterTheSaleIsRecorded)
         << prompter.shown[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(receiptPdf));
 }
-
-TEST_F(SaleScreenTest, PlaceholderKeysSayTheyAreNotInThisVersion)
-{
-    press(Qt::Key_F1);
-    EXPECT_EQ(prompter.last(), QStringLiteral("Bu bölüm bu sürümde henüz kullanılamıyor."));
-}

@@ -414,7 +414,9 @@ TEST_F(BasketTest, SatisTemizleStartsANewSale)
     EXPECT_EQ(cleared, 1);
 }
 
-TEST_F(BasketTest, RestoredTextCellsAreReadAsDisplayNumbers)
+// A held basket comes back as it was shown: the totals are not recomputed from the lines (here they
+// would give 1.200,00), while every reader still takes text cells exactly.
+TEST_F(BasketTest, RestoredBasketShowsTheHeldTotalsAndReadsTextCells)
 {
     BasketLine a;
     a.cell(C::cBARKOD) = QStringLiteral("1");
@@ -425,16 +427,29 @@ TEST_F(BasketTest, RestoredTextCellsAreReadAsDisplayNumbers)
     BasketLine b;
     b.cell(C::cBARKOD) = QStringLiteral("2");
     b.cell(C::cTUTAR) = 0.5; // a plain number, as older held baskets may carry
-    basket.restore({a, b}, money("0"), money("35"), util::Rate::parseDb(QStringLiteral("2.83")));
+    BasketTotals held;
+    held.indirim = money("5");
+    held.discount = money("35");
+    held.discountRate = util::Rate::parseDb(QStringLiteral("2.83"));
+    held.grandTotal = money("1234.56");
+    held.usd = QStringLiteral("42,94");
+    held.euro = QStringLiteral("39,57");
+    held.sterling = QStringLiteral("34,18");
+    display.events.clear();
+    basket.restore({a, b}, held);
 
+    EXPECT_EQ(basket.totals(), held);
+    EXPECT_EQ(basket.kTopLabel(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(basket.lEuro(), QStringLiteral("39,57"));
+    EXPECT_TRUE(display.events.isEmpty());
     EXPECT_EQ(basket.KolonToplam(C::cTUTAR), money("1235"));
     EXPECT_TRUE(basket.KolonToplam(C::cLINE_INDIRIM).isZero());
-    EXPECT_EQ(basket.kTopLabel(), QStringLiteral("1.200,00"));
 
-    // A scan of a restored product raises its line from the text cells.
+    // A scan of a restored product raises its line from the text cells and totals again.
     scan(product(QStringLiteral("1"), "999"));
     EXPECT_EQ(basket.line(0).quantity(), quantity("3"));
     EXPECT_EQ(basket.line(0).amount(), money("1851.75"));
+    EXPECT_EQ(basket.eGToplam(), money("1817.25"));
 }
 
 TEST_F(BasketTest, ArrowKeysMoveTheFocusedLineWithinTheBasket)
