@@ -112,6 +112,13 @@ void QuickSaleKeys::HizliSatisTuslari()
     }
 
     QWidget *contents = m_form.hScrollBox->widget();
+    // The box holds at least one key across: narrower, the splitter would cut every key in half.
+    QScrollArea *box = m_form.hScrollBox;
+    const int oneKey = size.width() + 4 + 2 * box->frameWidth() + box->verticalScrollBar()->sizeHint().width();
+    if (box->minimumWidth() != oneKey) {
+        box->setMinimumWidth(oneKey);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     // Shown before the keys are placed: a box that was hidden gets its width back from the splitter
     // only once it shows and the splitter has laid it out.
     if (!m_form.hScrollBox->isVisible()) {

@@ -40,30 +40,32 @@ QString addSampleProducts(Connection &server)
         const char *barcode, *kind, *name, *unit;
         const char *price, *stock;
         int vat;
+        const char *quickKey; // a key in the counter's quick-sale box
     } samples[] = {
-        {"8690000000012", "EAN-13", "Çay 1 kg", "ADET", "189.90", "40", 20},
-        {"8690000000029", "EAN-13", "Toz Şeker 5 kg", "ADET", "229.50", "25", 1},
-        {"8690000000036", "EAN-13", "Ayçiçek Yağı 1 L", "ADET", "84.75", "60", 1},
-        {"8690000000043", "EAN-13", "Süzme Peynir", "KG", "320.00", "12.5", 1},
-        {"8690000000050", "EAN-13", "Simit", "ADET", "15.00", "100", 1},
-        {"8690000000067", "EAN-13", "İçme Suyu 0,5 L", "ADET", "7.50", "240", 1},
-        {"8690000000074", "EAN-13", "Deterjan 4 kg", "ADET", "349.00", "8", 20},
+        {"8690000000012", "EAN-13", "Çay 1 kg", "ADET", "189.90", "40", 20, "Hayır"},
+        {"8690000000029", "EAN-13", "Toz Şeker 5 kg", "ADET", "229.50", "25", 1, "Hayır"},
+        {"8690000000036", "EAN-13", "Ayçiçek Yağı 1 L", "ADET", "84.75", "60", 1, "Hayır"},
+        {"8690000000043", "EAN-13", "Süzme Peynir", "KG", "320.00", "12.5", 1, "Hayır"},
+        {"8690000000050", "EAN-13", "Simit", "ADET", "15.00", "100", 1, "Evet"},
+        {"8690000000067", "EAN-13", "İçme Suyu 0,5 L", "ADET", "7.50", "240", 1, "Evet"},
+        {"8690000000074", "EAN-13", "Deterjan 4 kg", "ADET", "349.00", "8", 20, "Hayır"},
         // Weighed: stored under its short code (prefix 27 and five digits of product code).
-        {"2700001", "NONPLU", "Beyaz Peynir (Tartılı)", "KG", "280.00", "20", 1},
+        {"2700001", "NONPLU", "Beyaz Peynir (Tartılı)", "KG", "280.00", "20", 1, "Evet"},
     };
     try {
         for (const auto &p : samples) {
             // Prices as decimal texts: the server stores them exactly. The purchase price is 70 %.
             server.exec(QStringLiteral("insert into urunler (URUN_BARKOD, BARKOD_TIP, URUN_TANIM, URUN_BIRIM, URUN_MIKTAR, "
-                                       "URUN_ALISFIYAT, URUN_SATISFIYAT, URUN_KDV, SYS_EKLEYEN, SYS_ETARIH) "
-                                       "values (:B, :TIP, :T, :U, :M, ROUND(:F * 0.7, 2), :F, :K, 'VELKO', SYSDATE())"),
+                                       "URUN_ALISFIYAT, URUN_SATISFIYAT, URUN_KDV, URUN_HSTUS, SYS_EKLEYEN, SYS_ETARIH) "
+                                       "values (:B, :TIP, :T, :U, :M, ROUND(:F * 0.7, 2), :F, :K, :H, 'VELKO', SYSDATE())"),
                         {{QStringLiteral("B"), QString::fromUtf8(p.barcode)},
                          {QStringLiteral("TIP"), QString::fromUtf8(p.kind)},
                          {QStringLiteral("T"), QString::fromUtf8(p.name)},
                          {QStringLiteral("U"), QString::fromUtf8(p.unit)},
                          {QStringLiteral("M"), QString::fromLatin1(p.stock)},
                          {QStringLiteral("F"), QString::fromLatin1(p.price)},
-                         {QStringLiteral("K"), p.vat}});
+                         {QStringLiteral("K"), p.vat},
+                         {QStringLiteral("H"), QString::fromUtf8(p.quickKey)}});
         }
         // Prefix 27: five digits of product code, no scale check digit, the weight in grams in five
         // digits.
