@@ -3,23 +3,14 @@
 #include "reports/date_edit.h"
 #include "reports/rapor_services.h"
 
-#include <QFormLayout>
-#include <QVBoxLayout>
 
 namespace zelvio::reports {
 
 TmDateForm::TmDateForm(TKolonParam &param, QWidget *parent) : ValueEditor(param, parent)
 {
-    auto *form = new QFormLayout;
     eDeger1 = new DateEdit(page());
-    eDeger1->setObjectName(QStringLiteral("eDeger1"));
     eDeger2 = new DateEdit(page());
-    eDeger2->setObjectName(QStringLiteral("eDeger2"));
-    for (DateEdit *e : {eDeger1, eDeger2})
-        connect(e, &QLineEdit::textChanged, this, [this] { updateConfirm(); });
-    form->addRow(QStringLiteral("Başlangıç"), eDeger1);
-    form->addRow(QStringLiteral("Bitiş"), eDeger2);
-    pageLayout()->addLayout(form);
+    addRangeEdits(eDeger1, eDeger2);
     eDeger1->setText(param.fieldValue1);
     eDeger2->setText(param.fieldValue2);
 }

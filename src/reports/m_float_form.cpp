@@ -3,10 +3,8 @@
 #include "reports/rapor_services.h"
 #include "util/fixed_point.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 namespace zelvio::reports {
 
@@ -29,20 +27,10 @@ QString shown(util::Money amount) { return amount.truncated(2).toDisplay(2); }
 
 TmFloatForm::TmFloatForm(TKolonParam &param, QWidget *parent) : ValueEditor(param, parent)
 {
-    auto *form = new QFormLayout;
     eDeger1 = new QLineEdit(page());
-    eDeger1->setObjectName(QStringLiteral("eDeger1"));
     eDeger2 = new QLineEdit(page());
-    eDeger2->setObjectName(QStringLiteral("eDeger2"));
-    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]{0,2})?")), this);
-    for (QLineEdit *e : {eDeger1, eDeger2}) {
-        e->setValidator(validator);
-        e->setAlignment(Qt::AlignRight);
-        connect(e, &QLineEdit::textChanged, this, [this] { updateConfirm(); });
-    }
-    form->addRow(QStringLiteral("Başlangıç"), eDeger1);
-    form->addRow(QStringLiteral("Bitiş"), eDeger2);
-    pageLayout()->addLayout(form);
+    addRangeEdits(eDeger1, eDeger2,
+                  new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]{0,2})?")), this));
     eDeger1->setText(param.fieldValue1.isEmpty() ? shown({}) : param.fieldValue1);
     eDeger2->setText(param.fieldValue2.isEmpty() ? shown({}) : param.fieldValue2);
 }

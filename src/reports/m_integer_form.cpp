@@ -1,9 +1,7 @@
 #include "reports/m_integer_form.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 namespace zelvio::reports {
 
@@ -15,20 +13,9 @@ bool isZero(const QString &text) { return text.trimmed().toLongLong() == 0; }
 
 TmIntegerForm::TmIntegerForm(TKolonParam &param, QWidget *parent) : ValueEditor(param, parent)
 {
-    auto *form = new QFormLayout;
     eDeger1 = new QLineEdit(page());
-    eDeger1->setObjectName(QStringLiteral("eDeger1"));
     eDeger2 = new QLineEdit(page());
-    eDeger2->setObjectName(QStringLiteral("eDeger2"));
-    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,18}")), this);
-    for (QLineEdit *e : {eDeger1, eDeger2}) {
-        e->setValidator(validator);
-        e->setAlignment(Qt::AlignRight);
-        connect(e, &QLineEdit::textChanged, this, [this] { updateConfirm(); });
-    }
-    form->addRow(QStringLiteral("Başlangıç"), eDeger1);
-    form->addRow(QStringLiteral("Bitiş"), eDeger2);
-    pageLayout()->addLayout(form);
+    addRangeEdits(eDeger1, eDeger2, new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,18}")), this));
     eDeger1->setText(param.fieldValue1);
     eDeger2->setText(param.fieldValue2);
 }

@@ -1,6 +1,9 @@
 #include "reports/value_editor.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QValidator>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -47,5 +50,22 @@ bool ValueEditor::confirm()
 }
 
 void ValueEditor::updateConfirm() { btnTamam->setEnabled(canConfirm()); }
+
+void ValueEditor::addRangeEdits(QLineEdit *from, QLineEdit *to, QValidator *numbers)
+{
+    auto *form = new QFormLayout;
+    from->setObjectName(QStringLiteral("eDeger1"));
+    to->setObjectName(QStringLiteral("eDeger2"));
+    for (QLineEdit *e : {from, to}) {
+        if (numbers) {
+            e->setValidator(numbers);
+            e->setAlignment(Qt::AlignRight);
+        }
+        connect(e, &QLineEdit::textChanged, this, [this] { updateConfirm(); });
+    }
+    form->addRow(QStringLiteral("Başlangıç"), from);
+    form->addRow(QStringLiteral("Bitiş"), to);
+    pageLayout()->addLayout(form);
+}
 
 } // namespace zelvio::reports

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+class QLineEdit;
 class QPushButton;
+class QValidator;
 class QTabWidget;
 class QVBoxLayout;
 class QWidget;
@@ -34,6 +36,10 @@ protected:
     // The tab's page, for the edits of the subclass.
     QWidget *page() const { return m_page; }
     QVBoxLayout *pageLayout() const { return m_layout; }
+    // Puts the from and to edits on the page as "Başlangıç" and "Bitiş", named eDeger1 and eDeger2,
+    // and re-checks the confirm rule whenever either changes. A number editor passes the validator
+    // its edits share; they are then right-aligned.
+    void addRangeEdits(QLineEdit *from, QLineEdit *to, QValidator *numbers = nullptr);
     // Enables the confirm button by the editor's rule; subclasses call it when an edit changes.
     void updateConfirm();
     virtual bool canConfirm() const = 0;
