@@ -15,6 +15,7 @@
 
 #include "db_test.h"
 #include "display_frames_printer.h"
+#include "counter_shell.h"
 #include "program_folder.h"
 #include "pty_pair.h"
 
@@ -45,13 +46,8 @@ protected:
         if (!PtyPair::available())
             GTEST_SKIP() << "socat is not installed";
         dir = test::prepareProgramFolder(databaseName);
-        shell = std::make_unique<app::Shell>(dir, prompter, &sounds);
-        shell->endProgram = [](int) {};
-        shell->createWindows();
-        form = shell->mainForm();
-        form->show();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(shell->startupFirstHalf());
+        test::startCounterShell(shell, form, dir, prompter, &sounds);
+        ASSERT_FALSE(HasFatalFailure());
         shell->counter()->SatisTemizle();
     }
 

@@ -8,6 +8,7 @@
 #include "counter/basket.h"
 #include "db_test.h"
 #include "platform/recording_sound_player.h"
+#include "counter_shell.h"
 #include "program_folder.h"
 #include "session/app_context.h"
 #include "settings/flag_list.h"
@@ -55,15 +56,8 @@ protected:
     // The program as it starts: a fresh shell on the same folder and database.
     void start()
     {
-        shell.reset();
-        shell = std::make_unique<app::Shell>(dir, prompter, &sounds);
-        shell->endProgram = [](int) {};
-        shell->createWindows();
-        form = shell->mainForm();
-        form->show();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        ASSERT_TRUE(shell->startupFirstHalf());
+        test::startCounterShell(shell, form, dir, prompter, &sounds);
+        ASSERT_FALSE(HasFatalFailure());
         session::LoggedInUser user;
         user.name = QStringLiteral("KASİYER");
         shell->context().session().setUser(user);

@@ -7,6 +7,7 @@
 #include "settings/flag_list.h"
 #include "counter/ui/form119.h"
 #include "db_test.h"
+#include "counter_shell.h"
 #include "program_folder.h"
 #include "platform/recording_sound_player.h"
 #include "util/inifile.h"
@@ -41,13 +42,8 @@ protected:
     {
         DbTest::SetUp();
         const QString dir = test::prepareProgramFolder(databaseName);
-        shell = std::make_unique<app::Shell>(dir, prompter, &sounds);
-        shell->endProgram = [](int) {};
-        shell->createWindows();
-        form = shell->mainForm();
-        form->show();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(shell->startupFirstHalf());
+        test::startCounterShell(shell, form, dir, prompter, &sounds);
+        ASSERT_FALSE(HasFatalFailure());
         shell->counter()->SatisTemizle();
     }
 

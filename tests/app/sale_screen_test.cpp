@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "counter/ui/paraustu_form.h"
 #include "db_test.h"
+#include "counter_shell.h"
 #include "program_folder.h"
 #include "platform/recording_sound_player.h"
 #include "session/app_context.h"
@@ -41,14 +42,8 @@ protected:
         receiptPdf = QDir(dir).filePath(QStringLiteral("fis-deneme.pdf"));
         QFile::remove(receiptPdf);
 
-        shell = std::make_unique<app::Shell>(dir, prompter, &sounds);
-        shell->endProgram = [](int) {};
-        shell->createWindows();
-        form = shell->mainForm();
-        form->show();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        ASSERT_TRUE(shell->startupFirstHalf());
+        test::startCounterShell(shell, form, dir, prompter, &sounds);
+        ASSERT_FALSE(HasFatalFailure());
         session::LoggedInUser user;
         user.name = QStringLiteral("KASİYER");
         shell->context().session().setUser(user);
