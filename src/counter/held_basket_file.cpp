@@ -54,6 +54,15 @@ QByteArray encodeCell(const QVariant &v)
     }
 }
 
+// An exact amount from its database text; `ok` says whether the text was one.
+template <class Exact>
+QVariant exactValue(const QString &text, bool &ok)
+{
+    const auto value = Exact::tryParseDb(text);
+    ok = value.has_value();
+    return ok ? QVariant::fromValue(*value) : QVariant();
+}
+
 QVariant decodeCell(QByteArrayView cell)
 {
     if (cell == "-")
@@ -67,27 +76,15 @@ QVariant decodeCell(QByteArrayView cell)
     switch (cell[0]) {
     case 'S':
         return QUrl::fromPercentEncoding(value.toByteArray());
-    case 'M': {
-        const auto m = util::Money::tryParseDb(text);
-        ok = m.has_value();
-        if (ok)
-            out = QVariant::fromValue(*m);
+    case 'M':
+        out = exactValue<util::Money>(text, ok);
         break;
-    }
-    case 'Q': {
-        const auto q = util::Quantity::tryParseDb(text);
-        ok = q.has_value();
-        if (ok)
-            out = QVariant::fromValue(*q);
+    case 'Q':
+        out = exactValue<util::Quantity>(text, ok);
         break;
-    }
-    case 'R': {
-        const auto r = util::Rate::tryParseDb(text);
-        ok = r.has_value();
-        if (ok)
-            out = QVariant::fromValue(*r);
+    case 'R':
+        out = exactValue<util::Rate>(text, ok);
         break;
-    }
     case 'I':
         out = text.toInt(&ok);
         break;
