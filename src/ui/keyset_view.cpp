@@ -94,6 +94,12 @@ bool KeysetView::searchFor(int column, const QString &text)
         m_model->setSort({{field, false}});
         m_model->reload();
         showSortIndicator();
+        // The cursor stays in the column the user types in, whether or not the text is found.
+        if (m_model->rowCount() > 0) {
+            m_searching = true;
+            setCurrentIndex(m_model->index(0, column));
+            m_searching = false;
+        }
         Q_EMIT orderChanged(m_model->orderText());
     }
     const int row = m_model->findAtOrAfter(field, text);
