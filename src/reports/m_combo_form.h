@@ -1,0 +1,26 @@
+#pragma once
+
+#include "reports/value_editor.h"
+
+class QComboBox;
+
+namespace zelvio::reports {
+
+// The sort editor: one drop-down "Sıralama Kriteri" with the row's sort captions.
+class TmComboForm : public ValueEditor {
+    Q_OBJECT
+public:
+    TmComboForm(TKolonParam &param, QWidget *parent = nullptr);
+
+    QComboBox *cbKriter = nullptr;
+
+    // The captions ("\"A\"|\"B\"" without the quotes) and the columns ("a|b") of a sort row.
+    static QStringList captions(const TKolonParam &param);
+    static QStringList columns(const TKolonParam &param);
+
+protected:
+    bool canConfirm() const override;
+    void store() override;
+};
+
+} // namespace zelvio::reports

@@ -1,0 +1,44 @@
+#include "reports/m_date_form.h"
+
+#include "reports/date_edit.h"
+#include "reports/rapor_services.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+namespace zelvio::reports {
+
+TmDateForm::TmDateForm(TKolonParam &param, QWidget *parent) : ValueEditor(param, parent)
+{
+    auto *form = new QFormLayout;
+    eDeger1 = new DateEdit(page());
+    eDeger1->setObjectName(QStringLiteral("eDeger1"));
+    eDeger2 = new DateEdit(page());
+    eDeger2->setObjectName(QStringLiteral("eDeger2"));
+    for (DateEdit *e : {eDeger1, eDeger2})
+        connect(e, &QLineEdit::textChanged, this, [this] { updateConfirm(); });
+    form->addRow(QStringLiteral("Başlangıç"), eDeger1);
+    form->addRow(QStringLiteral("Bitiş"), eDeger2);
+    pageLayout()->addLayout(form);
+    eDeger1->setText(param.fieldValue1);
+    eDeger2->setText(param.fieldValue2);
+}
+
+bool TmDateForm::canConfirm() const { return !(eDeger1->text().isEmpty() && !eDeger2->text().isEmpty()); }
+
+void TmDateForm::store()
+{
+    eDeger1->normalize();
+    eDeger2->normalize();
+    const QDate from = eDeger1->date();
+    const QDate to = from.isValid() ? eDeger2->date() : QDate();
+    const bool dates = !m_param.isDBType(QStringLiteral("string"));
+    auto set = [&](QString &v, QVariant &d, const QDate &date) {
+        v = date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+        d = v.isEmpty() ? QVariant() : (dates ? QVariant(date) : QVariant(v));
+    };
+    set(m_param.fieldValue1, m_param.fieldDBValue1, from);
+    set(m_param.fieldValue2, m_param.fieldDBValue2, to);
+}
+
+} // namespace zelvio::reports

@@ -1,0 +1,51 @@
+#include "reports/value_editor.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zelvio::reports {
+
+ValueEditor::ValueEditor(TKolonParam &param, QWidget *parent) : QDialog(parent), m_param(param)
+{
+    setWindowTitle(QStringLiteral("Filtreler"));
+    auto *outer = new QVBoxLayout(this);
+    pcSayfa = new QTabWidget(this);
+    m_page = new QWidget(pcSayfa);
+    m_layout = new QVBoxLayout(m_page);
+    pcSayfa->addTab(m_page, param.fieldCaption);
+    outer->addWidget(pcSayfa);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnTamam = new QPushButton(QStringLiteral("&Tamam"), this);
+    btnTamam->setObjectName(QStringLiteral("btnTamam"));
+    btnVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
+    btnVazgec->setObjectName(QStringLiteral("btnVazgec"));
+    buttons->addWidget(btnTamam);
+    buttons->addWidget(btnVazgec);
+    outer->addLayout(buttons);
+    connect(btnTamam, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ValueEditor::~ValueEditor() = default;
+
+bool ValueEditor::Giris()
+{
+    updateConfirm();
+    return exec() == QDialog::Accepted;
+}
+
+bool ValueEditor::confirm()
+{
+    if (!canConfirm())
+        return false;
+    store();
+    accept();
+    return true;
+}
+
+void ValueEditor::updateConfirm() { btnTamam->setEnabled(canConfirm()); }
+
+} // namespace zelvio::reports
