@@ -2,8 +2,8 @@
 
 #include "datastore/dataset.h"
 #include "datastore/dm.h"
+#include "products/catalogue_find.h"
 #include "products/catalogue_texts.h"
-#include "products/products_texts.h"
 #include "products/tkayit_bilgi_form.h"
 #include "session/app_context.h"
 #include "session/run_command.h"
@@ -97,11 +97,12 @@ int TurunHareket_Form::Giris(qint64 productId)
 
 void TurunHareket_Form::btnIslemBulClick()
 {
-    if (!m_findRunner) {
-        m_context.prompter().normalMessage(text::NotInThisVersion);
-        return;
-    }
-    session::runCommand(m_context, [&] { m_findRunner(*this); });
+    session::runCommand(m_context, [&] {
+        if (m_findRunner)
+            m_findRunner(*this);
+        else
+            runMovementFind(m_context, *this);
+    });
 }
 
 void TurunHareket_Form::btnKayitBilgiClick()

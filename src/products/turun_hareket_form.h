@@ -35,8 +35,7 @@ public:
     // `params`); when none does, the message comes and the full list is read again. False then.
     bool showFound(const QStringList &where, const datastore::Params &params);
 
-    // "İşlem Bul" runs this (the filter dialog); until it is set the button says the feature is
-    // not in this version.
+    // "İşlem Bul" runs this instead of the filter dialog (runMovementFind).
     void setFindRunner(std::function<void(TurunHareket_Form &)> runner) { m_findRunner = std::move(runner); }
     void setRecordInfo(std::function<TKayitBilgi_Form *()> provider) { m_recordInfo = std::move(provider); }
 

@@ -2,6 +2,7 @@
 
 #include "datastore/dataset.h"
 #include "datastore/dm.h"
+#include "products/catalogue_find.h"
 #include "products/catalogue_texts.h"
 #include "products/products_texts.h"
 #include "products/tkayit_bilgi_form.h"
@@ -357,11 +358,12 @@ void Turunler_Form::btnBulClick()
 {
     if (!m_context.session().isAllowed(catalogue_permission::Edit))
         return;
-    if (!m_findRunner) {
-        m_context.prompter().normalMessage(text::NotInThisVersion);
-        return;
-    }
-    session::runCommand(m_context, [&] { m_findRunner(*this); });
+    session::runCommand(m_context, [&] {
+        if (m_findRunner)
+            m_findRunner(*this);
+        else
+            runProductFind(m_context, *this);
+    });
 }
 
 void Turunler_Form::btnHareketlerClick()

@@ -56,7 +56,8 @@ public:
     void setQuickSaleButtonRemover(std::function<void(qint64 productId)> remover) { m_removeButton = std::move(remover); }
     // "Etiket" (label printing).
     void setLabelAction(std::function<void(qint64 productId)> action) { m_label = std::move(action); }
-    // "Ürün Bul" (the filter dialog); it calls showFound() with what the user asked for.
+    // "Ürün Bul": by default the filter dialog (runProductFind), which calls showFound() with what
+    // the user asked for.
     void setFindRunner(std::function<void(Turunler_Form &)> runner) { m_findRunner = std::move(runner); }
 
     // Reads the list again with these conditions (ANDed, ":NAME" markers) and, when `orderBy` names
