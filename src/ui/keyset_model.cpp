@@ -3,6 +3,7 @@
 #include "datastore/connection.h"
 #include "ui/column_format.h"
 
+#include <QMap>
 #include <QTimer>
 #include <algorithm>
 
@@ -99,8 +100,13 @@ QString KeysetModel::orderText() const
 QList<KeysetModel::SortKey> KeysetModel::fullOrder() const
 {
     QList<SortKey> order = m_sort;
-    const bool hasKey = std::any_of(order.begin(), order.end(), [&](const SortKey &s) { return s.field == m_key; });
-    if (!hasKey) {
+    // A column that is unique and never NULL already makes the order total. Adding the key after it
+    // would even cost the index: the server extends only non-unique indexes with the primary key, so
+    // "URUN_BARKOD, URUN_ID" is sorted in full while "URUN_BARKOD" is read straight off its index.
+    const bool total = std::any_of(order.begin(), order.end(), [&](const SortKey &s) {
+        return s.field == m_key || m_uniqueColumns.contains(s.field, Qt::CaseInsensitive);
+    });
+    if (!total) {
         // The key breaks ties the way the first column runs, so one index can be read straight through.
         order.append({m_key, !order.isEmpty() && order.first().descending});
     }
@@ -202,6 +208,21 @@ void KeysetModel::readFields()
     m_columnField.clear();
     for (const GridColumn &c : m_columns)
         m_columnField << fieldIndex(c.field);
+    // Single-column unique indexes over columns that cannot be NULL.
+    ++m_queries;
+    const datastore::ResultSet indexes = m_c.query(
+        QStringLiteral("select INDEX_NAME, COLUMN_NAME from information_schema.STATISTICS where TABLE_SCHEMA = database() "
+                       "and TABLE_NAME = :T and NON_UNIQUE = 0 order by INDEX_NAME, SEQ_IN_INDEX"),
+        {{QStringLiteral("T"), m_table}});
+    QMap<QString, QStringList> columnsOf;
+    for (const Row &r : indexes.rows)
+        columnsOf[r[0].toString()] << r[1].toString();
+    m_uniqueColumns.clear();
+    for (const QStringList &cols : std::as_const(columnsOf)) {
+        const int f = cols.size() == 1 ? fieldIndex(cols.first()) : -1;
+        if (f >= 0 && m_fields[size_t(f)].notNull)
+            m_uniqueColumns << m_fields[size_t(f)].name;
+    }
 }
 
 int KeysetModel::fieldIndex(const QString &field) const

@@ -20,6 +20,9 @@ namespace zelvio::ui {
 // as the last tiebreaker, then "the rows after this row's values"), and only a bounded number of
 // pages is kept (least recently used go first).
 //
+// The order is made total by the table's key as the last column, unless a unique NOT NULL column is
+// already in it.
+//
 // How a row is reached:
 //   - the row after a cached page, or before one: one keyset query from that page's edge (scrolling);
 //   - a row among the last ones: the reversed order from the end (Ctrl+End), no offset;
@@ -142,6 +145,7 @@ private:
 
     std::vector<datastore::FieldInfo> m_fields;
     QVector<int> m_columnField;
+    QStringList m_uniqueColumns;
     std::list<Page> m_pages; // most recently used first
     qint64 m_count = 0;
     bool m_exact = true;

@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"BrandDescendingNameAscending",
                                 {{"URUN_MARKA", true}, {"URUN_TANIM", false}},
                                 "URUN_MARKA desc, URUN_TANIM, URUN_ID desc"},
-                      OrderCase{"StockDescending", {{"URUN_MIKTAR", true}}, "URUN_MIKTAR desc, URUN_ID desc"}),
+                      OrderCase{"StockDescending", {{"URUN_MIKTAR", true}}, "URUN_MIKTAR desc, URUN_ID desc"},
+                      // Unique and never NULL: no tiebreaker needed, the index is read as it is.
+                      OrderCase{"BarcodeDescending", {{"URUN_BARKOD", true}}, "URUN_BARKOD desc"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(KeysetModelTest, OrderNamesOutsideTheColumnsNeverReachTheQuery)
