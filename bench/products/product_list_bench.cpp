@@ -92,11 +92,27 @@ void BM_JumpToLastRow(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         list.model.reload(); // the last page is not in the cache
+        list.model.refineCount();
         list.view.scrollToTop();
         state.ResumeTiming();
         list.jumpToLast();
     }
     state.counters["rows"] = double(list.model.rowCount());
+}
+
+void BM_JumpToLastBeforeTheCount(benchmark::State &state)
+{
+    List list;
+    list.open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.model.reload();
+        list.view.scrollToTop();
+        state.ResumeTiming();
+        list.jumpToLast();
+        QCoreApplication::processEvents(); // the count reaches the view
+        benchmark::DoNotOptimize(list.view.grab());
+    }
 }
 
 // The exact count that follows the first screen (not part of it).
@@ -109,9 +125,8 @@ void BM_ExactCountAfterFirstScreen(benchmark::State &state)
 void BM_RawKeysetPage(benchmark::State &state)
 {
     MYSQL *m = session->handle();
-    const QByteArray sql = "select * from urunler where URUN_BARKOD >= '8690000500000' and "
-                           "(URUN_BARKOD > '8690000500000' or (URUN_BARKOD = '8690000500000' and URUN_ID > 500000)) "
-                           "order by URUN_BARKOD, URUN_ID limit 64";
+    // The list's own order is the barcode, unique: the page after a barcode.
+    const QByteArray sql = "select * from urunler where URUN_BARKOD > '8690000500000' order by URUN_BARKOD limit 64";
     for (auto _ : state) {
         if (mysql_real_query(m, sql.constData(), (unsigned long)sql.size()) != 0)
             state.SkipWithError(mysql_error(m));
@@ -144,11 +159,13 @@ void BM_MemoryHeldByTheList(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_MemoryHeldByTheList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RawKeysetPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenListFirstScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_JumpToLastRow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ExactCountAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MemoryHeldByTheList)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Dragging the scroll bar to the end before the exact count has come: one count, then the last page.
+BENCHMARK(BM_JumpToLastBeforeTheCount)->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {

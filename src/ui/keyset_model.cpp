@@ -238,6 +238,7 @@ void KeysetModel::reload()
 {
     beginResetModel();
     clearPages();
+    m_pending = -1;
     if (m_fields.empty())
         readFields();
     m_exact = true;
@@ -294,11 +295,39 @@ void KeysetModel::setCount(qint64 count, bool exact)
 
 void KeysetModel::refineCount()
 {
+    if (m_pending >= 0) {
+        applyPendingCount();
+        return;
+    }
     if (m_exact)
         return;
     setCount(countWhere({}, {}), true);
     Q_EMIT countRefined();
 }
+
+void KeysetModel::learnCount(qint64 count)
+{
+    // Learnt while the views are asking for rows (in the middle of painting): the rows beyond it
+    // read as empty at once, the views are told once they have finished.
+    const bool scheduled = m_pending >= 0;
+    m_pending = count;
+    if (!scheduled)
+        QTimer::singleShot(0, this, [this] { applyPendingCount(); });
+}
+
+void KeysetModel::applyPendingCount()
+{
+    if (m_pending < 0)
+        return;
+    const qint64 count = m_pending;
+    m_pending = -1;
+    const bool wasExact = m_exact;
+    setCount(count, true);
+    if (!wasExact)
+        Q_EMIT countRefined();
+}
+
+qint64 KeysetModel::knownCount() const { return m_pending >= 0 ? m_pending : m_count; }
 
 void KeysetModel::clearPages() { m_pages.clear(); }
 
@@ -340,12 +369,9 @@ void KeysetModel::fetchFor(int r)
         Page page;
         page.start = before->end();
         page.rows = readPage(seek, seekParams, false, m_pageSize);
-        if (int(page.rows.size()) < m_pageSize && page.end() != m_count) {
-            // The end came earlier than counted (an estimate, or rows deleted by another till):
-            // the count follows once the views have finished asking.
-            const qint64 end = page.end();
-            QTimer::singleShot(0, this, [this, end] { setCount(end, true); });
-        }
+        // The end came earlier than counted (rows deleted by another till).
+        if (int(page.rows.size()) < m_pageSize && page.end() != knownCount())
+            learnCount(page.end());
         addPage(std::move(page));
         return;
     }
@@ -359,14 +385,19 @@ void KeysetModel::fetchFor(int r)
         addPage(std::move(page));
         return;
     }
-    if (!m_exact) {
-        // The views may be asking in the middle of painting: the true count follows right after.
-        QTimer::singleShot(0, this, [this] { refineCount(); });
-    } else if (r >= m_count - m_pageSize) {
+    if (!m_exact && m_pending < 0) {
+        // Far from the first rows with only an estimate: the true end is needed now (once), or a
+        // jump to the end would look for rows that are not there.
+        learnCount(countWhere({}, {}));
+        if (r >= knownCount())
+            return;
+    }
+    const qint64 end = knownCount();
+    if (r >= end - m_pageSize) {
         // The last rows come from the reversed order: no offset to walk.
         Page page;
-        page.rows = readPage({}, {}, true, int(std::min<qint64>(m_pageSize, m_count)));
-        page.start = int(m_count) - int(page.rows.size());
+        page.rows = readPage({}, {}, true, int(std::min<qint64>(m_pageSize, end)));
+        page.start = int(end) - int(page.rows.size());
         addPage(std::move(page));
         return;
     }
@@ -383,8 +414,11 @@ void KeysetModel::fetchFor(int r)
         m_c.query(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + quoted(m_table)
                       + whereText({}) + orderByText(false) + QStringLiteral(" limit 1 offset :PGOFFSET"),
                   p);
-    if (anchor.rows.empty())
+    if (anchor.rows.empty()) {
+        // Fewer rows than counted (deleted by another till): count again rather than ask each time.
+        learnCount(countWhere({}, {}));
         return;
+    }
     Row full(m_fields.size());
     for (int i = 0; i < order.size(); ++i) {
         const int f = fieldIndex(order[i].field);
@@ -401,7 +435,7 @@ void KeysetModel::fetchFor(int r)
 
 const Row *KeysetModel::row(int r)
 {
-    if (r < 0 || r >= m_count)
+    if (r < 0 || r >= knownCount())
         return nullptr;
     Page *p = cachedPage(r);
     if (!p) {

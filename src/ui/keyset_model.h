@@ -36,8 +36,10 @@ namespace zelvio::ui {
 // own estimate (information_schema) when that estimate is above `exactCountLimit`, and the exact
 // count is made later by refineCount() (the list window calls it once the first screen is drawn,
 // and anything that needs the true end calls it first). A filtered query and a small table are
-// counted exactly at once. While the count is an estimate, a forward page that comes back short
-// fixes the count on the spot.
+// counted exactly at once. A row asked for far from the first page while the count is still an
+// estimate (the scroll bar dragged to the end) makes the exact count at that moment; rows found
+// missing later (deleted by another till) correct it the same way. Such a count is announced to the
+// views once they have finished asking, never while they paint.
 //
 // Column names in the ORDER BY come only from the model's own columns (the table's fixed list);
 // every key value is a bound parameter.
@@ -122,6 +124,9 @@ private:
     void clearPages();
     void readFields();
     void setCount(qint64 count, bool exact);
+    void learnCount(qint64 count);
+    void applyPendingCount();
+    qint64 knownCount() const;
 
     QList<SortKey> fullOrder() const;
     QString whereText(const QStringList &extra) const;
@@ -149,6 +154,7 @@ private:
     std::list<Page> m_pages; // most recently used first
     qint64 m_count = 0;
     bool m_exact = true;
+    qint64 m_pending = -1; // a count learnt while the views were reading, not yet announced
     int m_pageSize = 64;
     int m_maxPages = 32;
     qint64 m_exactCountLimit = 100000;
