@@ -115,6 +115,36 @@ void BM_JumpToLastBeforeTheCount(benchmark::State &state)
     }
 }
 
+// The model alone, without the widgets: what the data layer adds to the raw page query.
+void BM_ModelFirstScreenRows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ui::KeysetModel model{*session, QStringLiteral("urunler"), QStringLiteral("URUN_ID"), listColumns()};
+        model.setSort({{QStringLiteral("URUN_BARKOD"), false}});
+        model.reload();
+        for (int r = 0; r < 35; ++r) {
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.index(r, c).data());
+        }
+    }
+}
+
+// Scrolling down: each iteration reads the next page by key and shows its rows.
+void BM_ModelNextPage(benchmark::State &state)
+{
+    ui::KeysetModel model{*session, QStringLiteral("urunler"), QStringLiteral("URUN_ID"), listColumns()};
+    model.setSort({{QStringLiteral("URUN_BARKOD"), false}});
+    model.reload();
+    int row = 0;
+    for (auto _ : state) {
+        row += model.pageSize();
+        for (int r = row; r < row + 35; ++r) {
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.index(r, c).data());
+        }
+    }
+}
+
 // The exact count that follows the first screen (not part of it).
 void BM_ExactCountAfterFirstScreen(benchmark::State &state)
 {
@@ -162,6 +192,8 @@ void BM_MemoryHeldByTheList(benchmark::State &state)
 BENCHMARK(BM_MemoryHeldByTheList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RawKeysetPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenListFirstScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModelFirstScreenRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModelNextPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_JumpToLastRow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ExactCountAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Dragging the scroll bar to the end before the exact count has come: one count, then the last page.
