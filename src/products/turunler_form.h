@@ -139,7 +139,6 @@ private:
     TurunGiris_Form *m_ownCard = nullptr;
     TurunHareket_Form *m_ownMovements = nullptr;
     TKayitBilgi_Form *m_ownRecordInfo = nullptr;
-    bool m_layoutRestored = false;
 };
 
 } // namespace zelvio::products

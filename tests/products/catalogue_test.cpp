@@ -14,6 +14,7 @@
 #include "util/fixed_point.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,26 @@ TEST_F(CatalogueTest, TheCardEditsTheFocusedProductAndTheListShowsTheSave)
     EXPECT_EQ(list->model->value(list->currentRow(), QStringLiteral("URUN_TANIM")), QVariant(QStringLiteral("YESIL ELMA")));
     // The card never had the whole catalogue in memory.
     EXPECT_EQ(dm->mqUrunler->recordCount(), 1);
+}
+
+TEST_F(CatalogueTest, ANewProductSavedInTheCardIsFocusedInTheList)
+{
+    addProduct(QStringLiteral("8690000000011"), QStringLiteral("ARMUT"));
+    addProduct(QStringLiteral("8690000000035"), QStringLiteral("KİRAZ"));
+    openList();
+    whenModal<TurunGiris_Form>([](TurunGiris_Form &card) {
+        QTest::keyClicks(card.URUN_BARKOD, QStringLiteral("8690000000028"));
+        QTest::keyClicks(card.URUN_TANIM, QStringLiteral("ELMA"));
+        card.URUN_ALISFIYAT->setValue(5);
+        card.URUN_SATISFIYAT->setValue(8);
+        card.btnTamamClick();
+    });
+    list->btnYeniClick();
+    const qint64 id = scalar(QStringLiteral("select URUN_ID from urunler where URUN_BARKOD = '8690000000028'")).toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(list->model->rowCount(), 3);
+    EXPECT_EQ(list->currentProductId(), id);
+    EXPECT_EQ(list->currentRow(), 1);
 }
 
 TEST_F(CatalogueTest, PermissionsAreAppliedEachTimeTheListIsShown)
