@@ -245,10 +245,11 @@ void KeysetModel::reload()
     if (m_where.isEmpty()) {
         ++m_queries;
         const qint64 estimate =
-            m_c.scalar(QStringLiteral("select TABLE_ROWS from information_schema.TABLES where TABLE_SCHEMA = database() "
-                                      "and TABLE_NAME = :T"),
-                       {{QStringLiteral("T"), m_table}})
-                .toLongLong();
+            m_estimator ? m_estimator()
+                        : m_c.scalar(QStringLiteral("select TABLE_ROWS from information_schema.TABLES where "
+                                                    "TABLE_SCHEMA = database() and TABLE_NAME = :T"),
+                                     {{QStringLiteral("T"), m_table}})
+                              .toLongLong();
         if (estimate > m_exactCountLimit) {
             m_count = estimate;
             m_exact = false;

@@ -61,6 +61,8 @@ public:
     int pageSize() const { return m_pageSize; }
     void setMaxPages(int pages) { m_maxPages = qMax(2, pages); }
     void setExactCountLimit(qint64 rows) { m_exactCountLimit = rows; }
+    // Where the estimate of an unfiltered table comes from (the server's table statistics unless set).
+    void setEstimator(std::function<qint64()> estimator) { m_estimator = std::move(estimator); }
     void setRowColor(RowColor color) { m_rowColor = std::move(color); }
 
     // Conditions ANDed into the WHERE clause (texts with ":NAME" markers) and their values.
@@ -147,6 +149,7 @@ private:
     datastore::Params m_params;
     QList<SortKey> m_sort;
     RowColor m_rowColor;
+    std::function<qint64()> m_estimator;
 
     std::vector<datastore::FieldInfo> m_fields;
     QVector<int> m_columnField;

@@ -4,6 +4,7 @@
 #include "db_test.h"
 #include "model_checker.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTest>
 
@@ -200,6 +201,36 @@ TEST_F(KeysetModelTest, HeaderClicksSortOnTheServerAndTurnTheOrderRound)
     EXPECT_EQ(m->key(0).toLongLong(), expectedIds(QStringLiteral("URUN_TANIM desc, URUN_ID desc")).first());
     EXPECT_EQ(announced, (QStringList{QStringLiteral("URUN_TANIM"), QStringLiteral("URUN_TANIM DESC")}));
     EXPECT_EQ(view.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(KeysetModelTest, AWrongEstimateIsCorrectedByTheFirstFarRowAndTheEndComesFromTheReversedOrder)
+{
+    for (const qint64 estimate : {qint64(5000), qint64(2000)}) {
+        auto m = std::make_unique<KeysetModel>(db(), QStringLiteral("urunler"), QStringLiteral("URUN_ID"),
+                                               GridColumns{{QStringLiteral("URUN_TANIM"), {}, ColumnFormat::Text}});
+        m->setEstimator([estimate] { return estimate; });
+        m->setExactCountLimit(0);
+        m->setPageSize(50);
+        m->setSort({{QStringLiteral("URUN_TANIM"), false}});
+        m->reload();
+        ASSERT_FALSE(m->isCountExact());
+        ASSERT_EQ(m->rowCount(), estimate);
+        const QList<qlonglong> expected = expectedIds(QStringLiteral("URUN_TANIM, URUN_ID"));
+        // The scroll bar dragged to the end of what the estimate promised: one count, then the rows.
+        const int before = m->queryCount();
+        for (int r = int(estimate) - 1; r >= int(estimate) - 40; --r) {
+            const QVariant key = m->key(r);
+            if (r < rows)
+                ASSERT_EQ(key.toLongLong(), expected[r]) << r;
+            else
+                ASSERT_TRUE(key.isNull()) << r;
+        }
+        EXPECT_LE(m->queryCount() - before, 4); // not one per row asked
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m->isCountExact());
+        EXPECT_EQ(m->rowCount(), rows);
+        EXPECT_EQ(m->key(rows - 1).toLongLong(), expected.last());
+    }
 }
 
 TEST_F(KeysetModelTest, AnEstimatedCountIsMadeExactLater)
