@@ -82,6 +82,7 @@ Turunler_Form::Turunler_Form(session::AppContext &context, Role role, QWidget *p
     grid = new ui::KeysetView(this);
     grid->setObjectName(QStringLiteral("grdUrun"));
     grid->setKeysetModel(model);
+    grid->setGuard([this](const std::function<void()> &work) { return session::runCommand(m_context, work); });
     grid->verticalHeader()->setDefaultSectionSize(17);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setStyleSheet(QStringLiteral("QTableView::item:focus { border: 1px solid darkcyan; }"));
@@ -273,7 +274,12 @@ void Turunler_Form::setCurrentRow(int row)
 qint64 Turunler_Form::currentProductId() const
 {
     const int row = currentRow();
-    return row < 0 ? 0 : model->key(row).toLongLong();
+    qint64 id = 0;
+    // The focused row is on screen, so it is read already; should it not be, a failed read means
+    // "no product" here (the data module has told the user why).
+    if (row >= 0)
+        session::runCommand(m_context, [&] { id = model->key(row).toLongLong(); });
+    return id;
 }
 
 bool Turunler_Form::positionOn(qint64 productId)

@@ -239,6 +239,7 @@ void KeysetModel::reload()
     beginResetModel();
     clearPages();
     m_pending = -1;
+    m_readFailed = false;
     if (m_fields.empty())
         readFields();
     m_exact = true;
@@ -446,6 +447,21 @@ const Row *KeysetModel::row(int r)
     return p ? &p->rows[size_t(r - p->start)] : nullptr;
 }
 
+const Row *KeysetModel::paintedRow(int r)
+{
+    // The views ask while they paint: no error may leave through Qt's event dispatch, and a server
+    // that has gone away must not be asked (and reported) once per cell. The data module has shown
+    // the reason already; the rows not read stay empty until the list is read again.
+    if (m_readFailed)
+        return cachedPage(r) ? row(r) : nullptr;
+    try {
+        return row(r);
+    } catch (...) {
+        m_readFailed = true;
+        return nullptr;
+    }
+}
+
 int KeysetModel::rowOfKey(const QVariant &key)
 {
     if (key.isNull())
@@ -525,13 +541,13 @@ QVariant KeysetModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole: {
         // Reading a row may fetch its page: the cache is the model's own business, not its state.
-        const Row *values = const_cast<KeysetModel *>(this)->row(index.row());
+        const Row *values = const_cast<KeysetModel *>(this)->paintedRow(index.row());
         return values && field >= 0 ? formatCell((*values)[size_t(field)], format) : QString();
     }
     case Qt::ForegroundRole: {
         if (!m_rowColor)
             return {};
-        const Row *values = const_cast<KeysetModel *>(this)->row(index.row());
+        const Row *values = const_cast<KeysetModel *>(this)->paintedRow(index.row());
         if (!values)
             return {};
         const QColor color = m_rowColor(*this, *values);

@@ -120,6 +120,7 @@ private:
     enum class Direction { Forward, Backward };
 
     const datastore::Row *row(int r);
+    const datastore::Row *paintedRow(int r);
     Page *cachedPage(int r);
     void fetchFor(int r);
     void addPage(Page page);
@@ -157,7 +158,8 @@ private:
     std::list<Page> m_pages; // most recently used first
     qint64 m_count = 0;
     bool m_exact = true;
-    qint64 m_pending = -1; // a count learnt while the views were reading, not yet announced
+    qint64 m_pending = -1;
+    bool m_readFailed = false; // a page read for the views failed; not retried until reload() // a count learnt while the views were reading, not yet announced
     int m_pageSize = 64;
     int m_maxPages = 32;
     qint64 m_exactCountLimit = 100000;

@@ -51,6 +51,18 @@ void KeysetView::sortBy(const QList<KeysetModel::SortKey> &order)
     Q_EMIT orderChanged(m_model->orderText());
 }
 
+bool KeysetView::guarded(const std::function<void()> &work)
+{
+    if (m_guard)
+        return m_guard(work);
+    try {
+        work();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void KeysetView::headerClicked(int column)
 {
     if (!m_model || column < 0 || column >= m_model->columns().size())
@@ -71,7 +83,7 @@ void KeysetView::headerClicked(int column)
     } else {
         order = {{field, descending}};
     }
-    sortBy(order);
+    guarded([&] { sortBy(order); });
 }
 
 int KeysetView::searchColumn() const
@@ -122,7 +134,7 @@ void KeysetView::keyboardSearch(const QString &search)
         if (!c.isPrint())
             return;
     }
-    searchFor(searchColumn(), m_search + search);
+    guarded([&] { searchFor(searchColumn(), m_search + search); });
 }
 
 void KeysetView::keyPressEvent(QKeyEvent *event)
@@ -139,7 +151,10 @@ void KeysetView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backspace:
         if (!m_search.isEmpty()) {
             const QString shorter = m_search.left(m_search.size() - 1);
-            if (shorter.isEmpty() || !searchFor(searchColumn(), shorter))
+            bool found = false;
+            if (!shorter.isEmpty())
+                guarded([&] { found = searchFor(searchColumn(), shorter); });
+            if (!found)
                 m_search = shorter;
             event->accept();
             return;
@@ -147,7 +162,7 @@ void KeysetView::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Space:
         if (!m_search.isEmpty() && event->modifiers() == Qt::NoModifier) {
-            searchFor(searchColumn(), m_search + QLatin1Char(' '));
+            guarded([&] { searchFor(searchColumn(), m_search + QLatin1Char(' ')); });
             event->accept();
             return;
         }

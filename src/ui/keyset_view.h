@@ -3,6 +3,7 @@
 #include "ui/keyset_model.h"
 
 #include <QTableView>
+#include <functional>
 
 namespace zelvio::ui {
 
@@ -18,6 +19,10 @@ public:
     explicit KeysetView(QWidget *parent = nullptr);
 
     void setKeysetModel(KeysetModel *model);
+    // Header clicks and typed searches ask the server; this runs them (the window's command
+    // boundary, which shows what went wrong). Without one a failed query only leaves the list as it was.
+    using Guard = std::function<bool(const std::function<void()> &work)>;
+    void setGuard(Guard guard) { m_guard = std::move(guard); }
     KeysetModel *keysetModel() const { return m_model; }
 
     QString searchText() const { return m_search; }
@@ -42,7 +47,10 @@ private:
     void showSortIndicator();
     int searchColumn() const;
 
+    bool guarded(const std::function<void()> &work);
+
     KeysetModel *m_model = nullptr;
+    Guard m_guard;
     QString m_search;
     bool m_searching = false;
 };

@@ -233,6 +233,22 @@ TEST_F(KeysetModelTest, AWrongEstimateIsCorrectedByTheFirstFarRowAndTheEndComesF
     }
 }
 
+TEST_F(KeysetModelTest, AFailedReadWhilePaintingLeavesRowsEmptyAndIsReportedOnce)
+{
+    auto m = makeModel({{"URUN_TANIM", false}});
+    db().exec(QStringLiteral("rename table urunler to urunler_gone"));
+    EXPECT_NO_THROW({
+        EXPECT_EQ(m->index(1500, 0).data(), QVariant(QString()));
+        EXPECT_EQ(m->index(2500, 1).data(), QVariant(QString()));
+    });
+    // Rows already read still show.
+    EXPECT_FALSE(m->index(0, 0).data().toString().isEmpty());
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    db().exec(QStringLiteral("rename table urunler_gone to urunler"));
+    m->reload();
+    EXPECT_FALSE(m->index(1500, 0).data().toString().isEmpty());
+}
+
 TEST_F(KeysetModelTest, AnEstimatedCountIsMadeExactLater)
 {
     db().exec(QStringLiteral("analyze table urunler"));
