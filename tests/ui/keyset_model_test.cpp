@@ -58,6 +58,8 @@ struct OrderCase {
     const char *fullOrder; // the same order written out for one plain query
 };
 
+void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.name; }
+
 class KeysetOrderTest : public KeysetModelTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(KeysetOrderTest, ScrollingDownAndUpGivesEveryRowOnceInOrderWithinABoundedCache)
