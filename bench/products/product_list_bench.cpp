@@ -2,7 +2,8 @@
 // drawn, jumping to the last row, and the memory the list holds, each beside the raw client
 // library reading one page by key in the same run.
 //   zelvio_products_bench [--benchmark_* options]
-// The catalogue is generated once at start into a temporary folder (one INSERT … SELECT).
+// The catalogue is generated once at start into a temporary folder (one INSERT … SELECT);
+// ZELVIO_BENCH_PRODUCTS=n generates n products instead, for a quicker look.
 #include "bench_database.h"
 #include "datastore/connection.h"
 #include "ui/keyset_model.h"
@@ -211,32 +212,6 @@ int main(int argc, char **argv)
     c.exec(QStringLiteral("analyze table urunler"));
     std::fprintf(stderr, "catalogue generated in %.1f s\n", double(t.elapsed()) / 1000.0);
     session = &c;
-    if (qEnvironmentVariableIsSet("ZELVIO_BENCH_EXPLAIN")) {
-        c.setStatementLog([](const QString &sql) { std::fprintf(stderr, "SQL %s\n", qPrintable(sql)); });
-        for (const QString &q : qEnvironmentVariable("ZELVIO_BENCH_EXPLAIN").split(QLatin1Char('#'))) {
-            QElapsedTimer e; e.start();
-            const auto rs = c.query(QStringLiteral("explain ") + q);
-            for (const auto &r : rs.rows) {
-                QStringList cells;
-                for (const auto &v : r) cells << v.toString();
-                std::fprintf(stderr, "%s\n", qPrintable(cells.join(QLatin1Char('|'))));
-            }
-            e.restart();
-            c.query(q);
-            std::fprintf(stderr, "-> %lld ms\n", e.elapsed());
-        }
-        List list;
-        QElapsedTimer e; e.start();
-        list.open();
-        std::fprintf(stderr, "open %lld ms\n", e.elapsed());
-        e.restart();
-        list.model.refineCount();
-        std::fprintf(stderr, "count %lld ms\n", e.elapsed());
-        e.restart();
-        list.jumpToLast();
-        std::fprintf(stderr, "last %lld ms, top row %d, rows %d, pages %d\n", e.elapsed(), list.view.rowAt(5), list.model.rowCount(), list.model.cachedPages());
-        return 0;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
