@@ -12,7 +12,11 @@
 #include "counter/ui/paraustu_form.h"
 #include "datastore/dm.h"
 #include "devices/nonplu_form.h"
+#include "products/catalogue_rules.h"
+#include "products/tkayit_bilgi_form.h"
 #include "products/turun_giris_form.h"
+#include "products/turun_hareket_form.h"
+#include "products/turunler_form.h"
 #include "reference/birim_form.h"
 #include "reference/doviz_form.h"
 #include "reference/firma_bilgileri.h"
@@ -35,7 +39,18 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
 
     // A window still to come is listed by name alone; when it arrives its line becomes
     // `w.add<subsystem::TName>(QStringLiteral("TName"));` (or a factory of its own).
-    w.add(QStringLiteral("Turunler_Form"));
+    w.add(
+        QStringLiteral("Turunler_Form"),
+        [&w, &context, &main] {
+            auto *list = new products::Turunler_Form(context, products::Turunler_Form::Role::MainList, &main);
+            list->setCard([&w] { return w.get<products::TurunGiris_Form>(QStringLiteral("TurunGiris_Form")); });
+            list->setMovements([&w] { return w.get<products::TurunHareket_Form>(QStringLiteral("TurunHareket_Form")); });
+            list->setRecordInfo([&w] { return w.get<products::TKayitBilgi_Form>(QStringLiteral("TKayitBilgi_Form")); });
+            list->setQuickSaleButtonRemover([&main](qint64 id) { products::removeQuickSaleButton(main, id); });
+            list->setLabelAction([&context](qint64) { context.prompter().normalMessage(CommandRegistry::notAvailableText()); });
+            return list;
+        },
+        [](QWidget &form) { static_cast<products::Turunler_Form &>(form).Giris(); });
     w.add(
         QStringLiteral("TurunGiris_Form"),
         [&w, &context, &main] {
@@ -74,7 +89,8 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
         [](QWidget &form) { static_cast<users::TKullanici_Form &>(form).Giris(); });
     // Opened by the user list for the user it shows, never by a command.
     w.add(yetki, [&context, &main] { return new users::TKullaniciYetki_Form(context, &main); });
-    w.add(QStringLiteral("TKayitBilgi_Form"));
+    // Opened by the product list and the ledger for their current row, never by a command.
+    w.add(QStringLiteral("TKayitBilgi_Form"), [&main] { return new products::TKayitBilgi_Form(&main); });
     w.add(
         QStringLiteral("TParametreler_Form"), [&context, &main] { return new TParametreler_Form(context, &main, &main); },
         [](QWidget &form) { static_cast<TParametreler_Form &>(form).Giris(); });
@@ -92,7 +108,12 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
     w.add(QStringLiteral("TmDateTimeForm"));
     w.add(QStringLiteral("TmListLinkForm"));
     w.add(QStringLiteral("TmComboForm"));
-    w.add(QStringLiteral("TurunHareket_Form"));
+    // Opened by the product list for its focused product.
+    w.add(QStringLiteral("TurunHareket_Form"), [&w, &context, &main] {
+        auto *movements = new products::TurunHareket_Form(context, &main);
+        movements->setRecordInfo([&w] { return w.get<products::TKayitBilgi_Form>(QStringLiteral("TKayitBilgi_Form")); });
+        return movements;
+    });
     w.add(QStringLiteral("TIslemSil_Form"));
     w.add(QStringLiteral("TFiyatGuncelle_Form"));
     w.add(QStringLiteral("TYeniFiyat_Form"));

@@ -6,6 +6,7 @@
 #include "datastore/dm.h"
 #include "platform/single_instance.h"
 #include "db_test.h"
+#include "products/turunler_form.h"
 #include "program_folder.h"
 #include "util/inifile.h"
 
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -189,10 +191,37 @@ TEST_F(ShellTest, CommandsOfWindowsStillToComeSaySoAndGiveTheEntryFieldBack)
     app::TKavrena_Form *f = shell->mainForm();
     f->show();
     shell->commands().action(QStringLiteral("aTumIslemleriSil"))->trigger();
-    shell->commands().button(QStringLiteral("btnUrunler"))->click();
+    shell->commands().action(QStringLiteral("aFiyatGuncelle"))->trigger();
     EXPECT_EQ(prompter.texts(), (QStringList{"Bu bölüm bu sürümde henüz kullanılamıyor.",
                                              "Bu bölüm bu sürümde henüz kullanılamıyor."}));
     EXPECT_EQ(f->focusWidget(), f->eBarkod);
+}
+
+TEST_F(ShellTest, ProductsOpensTheMainProductListWhoseDeleteReachesTheQuickSaleButton)
+{
+    auto shell = makeShell();
+    app::TKavrena_Form *f = shell->mainForm();
+    f->show();
+    ASSERT_TRUE(shell->startupFirstHalf());
+    const int id = addProduct(QStringLiteral("8690000000011"));
+    auto *button = new QPushButton(f);
+    button->setObjectName(QStringLiteral("_x%1HizliSatTus").arg(id));
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        auto *list = qobject_cast<products::Turunler_Form *>(QApplication::activeModalWidget());
+        opened = list ? list->objectName() : QStringLiteral("none");
+        if (!list)
+            return;
+        EXPECT_EQ(list->role(), products::Turunler_Form::Role::MainList);
+        prompter.answers.push_back(true);
+        list->btnSilClick();
+        list->close();
+    });
+    shell->commands().button(QStringLiteral("btnUrunler"))->click();
+    EXPECT_EQ(opened, QStringLiteral("Turunler_Form"));
+    EXPECT_EQ(f->findChild<QWidget *>(QStringLiteral("_x%1HizliSatTus").arg(id)), nullptr);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from urunler")).toInt(), 0);
+    EXPECT_EQ(prompter.texts().size(), 1);
 }
 
 TEST_F(ShellTest, ACommandOpensItsWindowMadeOnFirstUseAndGivesTheEntryFieldBack)

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/keyset_model.h"
+
+#include <QTableView>
+#include <functional>
+
+namespace zelvio::ui {
+
+// The table of a KeysetModel. Header clicks sort on the server (again: the other way round;
+// Shift+click adds the column to the order), and typed letters search on the server in the focused
+// column: the list is put in that column's ascending order when it is not already led by it, and
+// the first row starting with the typed text (Turkish letter rules of the column's collation)
+// becomes current. A letter that would match no row is refused; Backspace takes one back, moving
+// to another cell starts a new search.
+class KeysetView : public QTableView {
+    Q_OBJECT
+public:
+    explicit KeysetView(QWidget *parent = nullptr);
+
+    void setKeysetModel(KeysetModel *model);
+    // Header clicks and typed searches ask the server; this runs them (the window's command
+    // boundary, which shows what went wrong). Without one a failed query only leaves the list as it was.
+    using Guard = std::function<bool(const std::function<void()> &work)>;
+    void setGuard(Guard guard) { m_guard = std::move(guard); }
+    KeysetModel *keysetModel() const { return m_model; }
+
+    QString searchText() const { return m_search; }
+    // Searches `text` in `column` as typing would; false when no row starts with it.
+    bool searchFor(int column, const QString &text);
+    // Reopens the list in this order and shows it on the header.
+    void sortBy(const QList<KeysetModel::SortKey> &order);
+
+    void keyboardSearch(const QString &search) override;
+
+Q_SIGNALS:
+    void enterPressed(const QModelIndex &current);
+    // The order changed by a header click or a search (the list has been read again).
+    void orderChanged(const QString &orderBy);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void headerClicked(int column);
+    void showSortIndicator();
+    int searchColumn() const;
+
+    bool guarded(const std::function<void()> &work);
+
+    KeysetModel *m_model = nullptr;
+    Guard m_guard;
+    QString m_search;
+    bool m_searching = false;
+};
+
+} // namespace zelvio::ui
