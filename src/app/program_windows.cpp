@@ -22,6 +22,7 @@
 #include "reference/firma_bilgileri.h"
 #include "reference/kdv_form.h"
 #include "reference/marka_form.h"
+#include "reference/named_list_window.h"
 #include "reference/plasiyer_form.h"
 #include "reportengine/ui/rapor_tasarla.h"
 #include "session/app_context.h"
@@ -55,17 +56,18 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
         QStringLiteral("TurunGiris_Form"),
         [&w, &context, &main] {
             auto *card = new products::TurunGiris_Form(context, &main);
-            // The brand and unit windows are opened by name, so the card needs nothing of them until
-            // they exist; their chosen name is not handed back yet, so the list keeps its selection.
-            const auto openByName = [&w, &context](const QString &className) {
-                return [&w, &context, className](const QString &) {
-                    if (!w.open(className))
-                        context.prompter().normalMessage(CommandRegistry::notAvailableText());
-                    return QString();
+            // The brand and unit lists open on the card's value and hand back the row they close
+            // on, so a brand added there is taken into the card at once.
+            const auto pickerOf = [&w](const QString &className) {
+                return [&w, className](const QString &current) {
+                    QString chosen;
+                    if (auto *list = w.get<reference::NamedListWindow>(className))
+                        list->Giris(current, chosen);
+                    return chosen;
                 };
             };
-            card->setBrandPicker(openByName(QStringLiteral("TMarka_Form")));
-            card->setUnitPicker(openByName(QStringLiteral("TBirim_Form")));
+            card->setBrandPicker(pickerOf(QStringLiteral("TMarka_Form")));
+            card->setUnitPicker(pickerOf(QStringLiteral("TBirim_Form")));
             return card;
         },
         // Opened by a command, the card takes a new product.

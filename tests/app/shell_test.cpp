@@ -6,11 +6,13 @@
 #include "datastore/dm.h"
 #include "platform/single_instance.h"
 #include "db_test.h"
+#include "products/turun_giris_form.h"
 #include "products/turunler_form.h"
 #include "program_folder.h"
 #include "util/inifile.h"
 
 #include <QDir>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -222,6 +224,30 @@ TEST_F(ShellTest, ProductsOpensTheMainProductListWhoseDeleteReachesTheQuickSaleB
     EXPECT_EQ(f->findChild<QWidget *>(QStringLiteral("_x%1HizliSatTus").arg(id)), nullptr);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from urunler")).toInt(), 0);
     EXPECT_EQ(prompter.texts().size(), 1);
+}
+
+TEST_F(ShellTest, TheProductCardsBrandButtonOpensTheBrandListAndTakesItsRow)
+{
+    auto shell = makeShell();
+    shell->mainForm()->show();
+    ASSERT_TRUE(shell->startupFirstHalf());
+    db().exec(QStringLiteral("insert into markalar (MARKA_ADI) values ('ACME')"));
+    auto *card = shell->windowRegistry().get<products::TurunGiris_Form>(QStringLiteral("TurunGiris_Form"));
+    ASSERT_NE(card, nullptr);
+    card->start(products::TurunGiris_Form::Mode::Insert);
+    ASSERT_TRUE(card->URUN_MARKA->currentText().isEmpty());
+
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        opened = modal ? modal->objectName() : QStringLiteral("none");
+        if (modal)
+            modal->close();
+    });
+    card->btnMarkaClick();
+    EXPECT_EQ(opened, QStringLiteral("TMarka_Form"));
+    EXPECT_EQ(card->URUN_MARKA->currentText(), QStringLiteral("ACME"));
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(ShellTest, ACommandOpensItsWindowMadeOnFirstUseAndGivesTheEntryFieldBack)
