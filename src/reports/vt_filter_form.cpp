@@ -76,8 +76,13 @@ void TVtFilter_Form::prepare(TRaporParam &run)
     m_run = &run;
     pnlBaslik->setText(run.raporAdi + QStringLiteral(" - Filtreler"));
     lvParametreler->clear();
-    for (const TKolonParam &p : run.rows())
-        lvParametreler->addTopLevelItem(new QTreeWidgetItem(QStringList{p.fieldCaption, p.valueText()}));
+    // Rows a little taller than the font: the dots of capital Ü, Ö and İ are clipped otherwise.
+    const QSize rowSize(0, lvParametreler->fontMetrics().height() + 6);
+    for (const TKolonParam &p : run.rows()) {
+        auto *item = new QTreeWidgetItem(QStringList{p.fieldCaption, p.valueText()});
+        item->setSizeHint(0, rowSize);
+        lvParametreler->addTopLevelItem(item);
+    }
     if (lvParametreler->topLevelItemCount() > 0)
         lvParametreler->setCurrentItem(lvParametreler->topLevelItem(0));
 }
