@@ -1,4 +1,5 @@
 #include "ui/dataset_model.h"
+#include "ui/grid_column_roles.h"
 
 #include "datastore/dataset.h"
 
@@ -118,8 +119,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case ValueRole:
         return field < 0 || row < 0 ? QVariant() : m_dataset->value(row, field);
     case Qt::TextAlignmentRole:
-        return isNumericFormat(m_formats[index.column()]) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                                          : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+        return cellAlignment(m_formats[index.column()]);
     default:
         return {};
     }
@@ -129,18 +129,9 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return m_columns[section].caption.isEmpty() ? m_columns[section].field : m_columns[section].caption;
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return {};
+    return columnHeaderData(m_columns[section], role);
 }
 
-Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const { return readOnlyCellFlags(index); }
 
 } // namespace zelvio::ui

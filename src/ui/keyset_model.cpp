@@ -1,4 +1,5 @@
 #include "ui/keyset_model.h"
+#include "ui/grid_column_roles.h"
 
 #include "datastore/connection.h"
 #include "ui/column_format.h"
@@ -554,8 +555,7 @@ QVariant KeysetModel::data(const QModelIndex &index, int role) const
         return color.isValid() ? QVariant(color) : QVariant();
     }
     case Qt::TextAlignmentRole:
-        return isNumericFormat(format) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                       : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+        return cellAlignment(format);
     default:
         return {};
     }
@@ -565,18 +565,9 @@ QVariant KeysetModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return m_columns[section].caption.isEmpty() ? m_columns[section].field : m_columns[section].caption;
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return {};
+    return columnHeaderData(m_columns[section], role);
 }
 
-Qt::ItemFlags KeysetModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
+Qt::ItemFlags KeysetModel::flags(const QModelIndex &index) const { return readOnlyCellFlags(index); }
 
 } // namespace zelvio::ui
