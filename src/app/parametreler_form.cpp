@@ -1,4 +1,5 @@
 #include "app/parametreler_form.h"
+#include "ui/push_button.h"
 
 #include "app/device_setup.h"
 #include "devices/io/device_service.h"
@@ -93,15 +94,10 @@ QComboBox *choiceBox(const QString &name, const QStringList &items, QWidget *par
     return box;
 }
 
+// Buttons are pressed deliberately, see keyPressEvent: none is the dialog's default.
 QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    // A dialog picks its first auto-default button as the default when it is shown; then Enter in
-    // any field would save. Buttons are pressed deliberately, see keyPressEvent.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
+    return ui::makeButton(parent, name, text);
 }
 
 Qt::CheckState toQt(CheckState state)

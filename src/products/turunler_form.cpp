@@ -1,4 +1,5 @@
 #include "products/turunler_form.h"
+#include "ui/push_button.h"
 
 #include "datastore/dataset.h"
 #include "datastore/dm.h"
@@ -53,9 +54,7 @@ constexpr int firstHiddenColumn = 8;
 
 QPushButton *button(QWidget *parent, QHBoxLayout *row, const QString &name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton *b = ui::makeButton(parent, name, caption);
     row->addWidget(b);
     return b;
 }

@@ -28,28 +28,40 @@ void GridView::keyboardSearch(const QString &search)
     searchFor(m_search + search);
 }
 
-bool GridView::searchFor(const QString &text)
+int GridView::searchColumn() const
 {
-    QAbstractItemModel *m = model();
-    const QModelIndex current = currentIndex();
-    if (!m || text.isEmpty())
-        return false;
-    int column = current.column();
+    int column = currentIndex().column();
     for (int visual = 0; column < 0 && visual < horizontalHeader()->count(); ++visual) {
         if (!horizontalHeader()->isSectionHidden(horizontalHeader()->logicalIndex(visual)))
             column = horizontalHeader()->logicalIndex(visual);
     }
+    return column;
+}
+
+void GridView::moveDuringSearch(const QModelIndex &cell, const QString &found, ScrollHint hint)
+{
+    m_searching = true;
+    setCurrentIndex(cell);
+    if (!found.isEmpty())
+        scrollTo(cell, hint);
+    m_searching = false;
+    if (!found.isEmpty())
+        m_search = found;
+}
+
+bool GridView::searchFor(const QString &text)
+{
+    QAbstractItemModel *m = model();
+    if (!m || text.isEmpty())
+        return false;
+    const int column = searchColumn();
     if (column < 0)
         return false;
     const QString wanted = util::UpperCaseEx(text);
     for (int row = 0; row < m->rowCount(rootIndex()); ++row) {
         const QModelIndex cell = m->index(row, column, rootIndex());
         if (util::UpperCaseEx(cell.data(Qt::DisplayRole).toString()).startsWith(wanted)) {
-            m_searching = true;
-            setCurrentIndex(cell);
-            scrollTo(cell);
-            m_searching = false;
-            m_search = text;
+            moveDuringSearch(cell, text);
             return true;
         }
     }

@@ -34,9 +34,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
-private:
-    bool searchFor(const QString &text);
+    // Makes the first row whose cell in the search column starts with `text` current and keeps
+    // `text` as the search; false (search text unchanged) when no row does. The grid scans the rows
+    // it holds; a view over rows it does not hold asks the source instead.
+    virtual bool searchFor(const QString &text);
+    // The focused cell's column, or the first visible one when no cell is focused; -1 when none.
+    int searchColumn() const;
+    // Moves to `cell` as the search's own move (the search goes on); with `found` the cell holds
+    // `found` and that becomes the search text.
+    void moveDuringSearch(const QModelIndex &cell, const QString &found = {},
+                          ScrollHint hint = EnsureVisible);
 
+private:
     bool m_searchEnabled = true;
     bool m_searching = false;
     QString m_search;

@@ -2,11 +2,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 namespace zelvio::ui {
 
-KeysetView::KeysetView(QWidget *parent) : QTableView(parent)
+KeysetView::KeysetView(QWidget *parent) : GridView(parent)
 {
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
@@ -86,14 +85,11 @@ void KeysetView::headerClicked(int column)
     guarded([&] { sortBy(order); });
 }
 
-int KeysetView::searchColumn() const
+bool KeysetView::searchFor(const QString &text)
 {
-    int column = currentIndex().column();
-    for (int visual = 0; column < 0 && visual < horizontalHeader()->count(); ++visual) {
-        if (!horizontalHeader()->isSectionHidden(horizontalHeader()->logicalIndex(visual)))
-            column = horizontalHeader()->logicalIndex(visual);
-    }
-    return column;
+    bool found = false;
+    guarded([&] { found = searchFor(searchColumn(), text); });
+    return found;
 }
 
 bool KeysetView::searchFor(int column, const QString &text)
@@ -107,84 +103,15 @@ bool KeysetView::searchFor(int column, const QString &text)
         m_model->reload();
         showSortIndicator();
         // The cursor stays in the column the user types in, whether or not the text is found.
-        if (m_model->rowCount() > 0) {
-            m_searching = true;
-            setCurrentIndex(m_model->index(0, column));
-            m_searching = false;
-        }
+        if (m_model->rowCount() > 0)
+            moveDuringSearch(m_model->index(0, column));
         Q_EMIT orderChanged(m_model->orderText());
     }
     const int row = m_model->findAtOrAfter(field, text);
     if (row < 0)
         return false;
-    m_searching = true;
-    const QModelIndex cell = m_model->index(row, column);
-    setCurrentIndex(cell);
-    scrollTo(cell, PositionAtTop);
-    m_searching = false;
-    m_search = text;
+    moveDuringSearch(m_model->index(row, column), text, PositionAtTop);
     return true;
-}
-
-void KeysetView::keyboardSearch(const QString &search)
-{
-    if (search.isEmpty())
-        return;
-    for (const QChar c : search) {
-        if (!c.isPrint())
-            return;
-    }
-    guarded([&] { searchFor(searchColumn(), m_search + search); });
-}
-
-void KeysetView::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-            Q_EMIT enterPressed(currentIndex());
-            event->accept();
-            return;
-        }
-        break;
-    case Qt::Key_Backspace:
-        if (!m_search.isEmpty()) {
-            const QString shorter = m_search.left(m_search.size() - 1);
-            bool found = false;
-            if (!shorter.isEmpty())
-                guarded([&] { found = searchFor(searchColumn(), shorter); });
-            if (!found)
-                m_search = shorter;
-            event->accept();
-            return;
-        }
-        break;
-    case Qt::Key_Space:
-        if (!m_search.isEmpty() && event->modifiers() == Qt::NoModifier) {
-            guarded([&] { searchFor(searchColumn(), m_search + QLatin1Char(' ')); });
-            event->accept();
-            return;
-        }
-        break;
-    case Qt::Key_Escape:
-        if (!m_search.isEmpty()) {
-            m_search.clear();
-            event->accept();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QTableView::keyPressEvent(event);
-}
-
-void KeysetView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    if (!m_searching)
-        m_search.clear();
-    QTableView::currentChanged(current, previous);
 }
 
 } // namespace zelvio::ui

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/grid_view.h"
 #include "ui/keyset_model.h"
 
-#include <QTableView>
 #include <functional>
 
 namespace zelvio::ui {
@@ -12,8 +12,8 @@ namespace zelvio::ui {
 // column: the list is put in that column's ascending order when it is not already led by it, and
 // the first row starting with the typed text (Turkish letter rules of the column's collation)
 // becomes current. A letter that would match no row is refused; Backspace takes one back, moving
-// to another cell starts a new search.
-class KeysetView : public QTableView {
+// to another cell starts a new search (the typing itself is the grid's).
+class KeysetView : public GridView {
     Q_OBJECT
 public:
     explicit KeysetView(QWidget *parent = nullptr);
@@ -25,34 +25,27 @@ public:
     void setGuard(Guard guard) { m_guard = std::move(guard); }
     KeysetModel *keysetModel() const { return m_model; }
 
-    QString searchText() const { return m_search; }
     // Searches `text` in `column` as typing would; false when no row starts with it.
     bool searchFor(int column, const QString &text);
     // Reopens the list in this order and shows it on the header.
     void sortBy(const QList<KeysetModel::SortKey> &order);
 
-    void keyboardSearch(const QString &search) override;
-
 Q_SIGNALS:
-    void enterPressed(const QModelIndex &current);
     // The order changed by a header click or a search (the list has been read again).
     void orderChanged(const QString &orderBy);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // Typed text is searched on the server, through the guard.
+    bool searchFor(const QString &text) override;
 
 private:
     void headerClicked(int column);
     void showSortIndicator();
-    int searchColumn() const;
 
     bool guarded(const std::function<void()> &work);
 
     KeysetModel *m_model = nullptr;
     Guard m_guard;
-    QString m_search;
-    bool m_searching = false;
 };
 
 } // namespace zelvio::ui

@@ -1,4 +1,5 @@
 #include "ui/list_window.h"
+#include "ui/push_button.h"
 
 #include "datastore/dataset.h"
 #include "datastore/errors.h"
@@ -26,14 +27,6 @@
 namespace zelvio::ui {
 
 namespace {
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A click into a number box means "type a new number": the old digits are selected so that typing
 // replaces them. The box's own focus handling selects only for Tab; the click that follows the focus

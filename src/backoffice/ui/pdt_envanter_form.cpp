@@ -1,4 +1,5 @@
 #include "backoffice/ui/pdt_envanter_form.h"
+#include "ui/push_button.h"
 
 #include "backoffice/inventory_export.h"
 #include "backoffice/ui/inventory_lines_model.h"
@@ -27,14 +28,6 @@
 namespace zelvio::backoffice {
 
 namespace {
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 struct ExportFormat {
     const char16_t *caption; // the menu entry
@@ -93,9 +86,9 @@ TPDT_EnvanterForm::TPDT_EnvanterForm(session::AppContext &context, QWidget *pare
     for (int c = 3; c <= 7; ++c)
         sgEnvanter->setColumnWidth(c, 100);
 
-    btnDosyaYukle = makeButton(page, QStringLiteral("btnDosyaYukle"), QStringLiteral("Dosya Yükle"));
-    btnDisaAktar = makeButton(page, QStringLiteral("btnDisaAktar"), QStringLiteral("Dışa Aktar"));
-    btnYazdir = makeButton(page, QStringLiteral("btnYazdir"), QStringLiteral("Yazdır"));
+    btnDosyaYukle = ui::makeButton(page, QStringLiteral("btnDosyaYukle"), QStringLiteral("Dosya Yükle"));
+    btnDisaAktar = ui::makeButton(page, QStringLiteral("btnDisaAktar"), QStringLiteral("Dışa Aktar"));
+    btnYazdir = ui::makeButton(page, QStringLiteral("btnYazdir"), QStringLiteral("Yazdır"));
     auto *exportMenu = new QMenu(btnDisaAktar);
     exportMenu->setObjectName(QStringLiteral("pmDisaAktar"));
     const auto addExport = [&](ExportKind kind, const QString &name) {
@@ -123,8 +116,8 @@ TPDT_EnvanterForm::TPDT_EnvanterForm(session::AppContext &context, QWidget *pare
     auto *totalLabel = new QLabel(QStringLiteral("Fark Tutar :"), page);
     totalLabel->setBuddy(eFarkTutar);
 
-    btnTamam = makeButton(this, QStringLiteral("btnTamam"), QStringLiteral("&Tamam"));
-    btnVazgec = makeButton(this, QStringLiteral("btnVazgec"), QStringLiteral("Vazgeç"));
+    btnTamam = ui::makeButton(this, QStringLiteral("btnTamam"), QStringLiteral("&Tamam"));
+    btnVazgec = ui::makeButton(this, QStringLiteral("btnVazgec"), QStringLiteral("Vazgeç"));
 
     auto *tools = new QHBoxLayout;
     tools->addWidget(btnDosyaYukle);

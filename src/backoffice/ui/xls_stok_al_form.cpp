@@ -1,4 +1,5 @@
 #include "backoffice/ui/xls_stok_al_form.h"
+#include "ui/push_button.h"
 
 #include "backoffice/stock_import.h"
 #include "backoffice/ui/import_grid_model.h"
@@ -30,14 +31,6 @@ namespace {
 // that a large sheet does not spend its time painting.
 constexpr int repaintEveryMs = 40;
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfXLSStokAL::TfXLSStokAL(session::AppContext &context, QWidget *parent)
@@ -64,9 +57,9 @@ TfXLSStokAL::TfXLSStokAL(session::AppContext &context, QWidget *parent)
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     sgStok->verticalHeader()->setDefaultSectionSize(sgStok->fontMetrics().height() + 8);
 
-    btnDosyaYukle = makeButton(page, QStringLiteral("btnDosyaYukle"), QStringLiteral("Dosya Yükle"));
-    btnAktarimiBaslat = makeButton(page, QStringLiteral("btnAktarimiBaslat"), QStringLiteral("Aktarımı Başlat"));
-    btnKapat = makeButton(this, QStringLiteral("btnKapat"), QStringLiteral("Kapa&t"));
+    btnDosyaYukle = ui::makeButton(page, QStringLiteral("btnDosyaYukle"), QStringLiteral("Dosya Yükle"));
+    btnAktarimiBaslat = ui::makeButton(page, QStringLiteral("btnAktarimiBaslat"), QStringLiteral("Aktarımı Başlat"));
+    btnKapat = ui::makeButton(this, QStringLiteral("btnKapat"), QStringLiteral("Kapa&t"));
     pbAktarim = new QProgressBar(page);
     pbAktarim->setObjectName(QStringLiteral("pbAktarim"));
     pbAktarim->setVisible(false);
