@@ -65,29 +65,12 @@ protected:
         shell->counter()->SatisTemizle();
     }
 
-    void setFlags(std::initializer_list<int> on)
-    {
-        settings::Settings s = shell->context().settings().current();
-        for (int i = 1; i < settings::flag::Count; ++i)
-            s.flags.setState(i, settings::CheckState::Unchecked);
-        for (int i : on)
-            s.flags.setState(i, settings::CheckState::Checked);
-        shell->context().settings().apply(s);
-    }
+    void setFlags(std::initializer_list<int> on) { test::setOnlyFlags(*shell, on); }
 
     QString heldFile() const { return QDir(dir).filePath(QStringLiteral("sakla.sepet")); }
     counter::Basket &basket() { return shell->counter()->basket(); }
-    void scan(const QString &code)
-    {
-        form->eBarkod->setFocus();
-        QTest::keyClicks(form->eBarkod, code);
-        QTest::keyClick(form->eBarkod, Qt::Key_Return);
-    }
-    void press(Qt::Key k)
-    {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
-        QTest::keyClick(target, k);
-    }
+    void scan(const QString &code) { test::scanCode(*form, code); }
+    void press(Qt::Key k) { test::pressKey(*form, k); }
     QPushButton *keypad(const QString &text)
     {
         for (QPushButton *b : form->NumPanel->findChildren<QPushButton *>()) {

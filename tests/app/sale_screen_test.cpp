@@ -60,28 +60,10 @@ protected:
         DbTest::TearDown();
     }
 
-    void setFlags(std::initializer_list<int> on)
-    {
-        settings::Settings s = shell->context().settings().current();
-        for (int i = 1; i < settings::flag::Count; ++i)
-            s.flags.setState(i, settings::CheckState::Unchecked);
-        for (int i : on)
-            s.flags.setState(i, settings::CheckState::Checked);
-        shell->context().settings().apply(s);
-    }
+    void setFlags(std::initializer_list<int> on) { test::setOnlyFlags(*shell, on); }
 
-    void scan(const QString &code)
-    {
-        form->eBarkod->setFocus();
-        QTest::keyClicks(form->eBarkod, code);
-        QTest::keyClick(form->eBarkod, Qt::Key_Return);
-    }
-    // A key as the cashier presses it: into whatever has the focus, through the window's shortcuts.
-    void press(Qt::Key k)
-    {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
-        QTest::keyClick(target, k);
-    }
+    void scan(const QString &code) { test::scanCode(*form, code); }
+    void press(Qt::Key k) { test::pressKey(*form, k); }
     int basketLines() const { return form->Sepet->model()->rowCount(); }
     qint64 rows() { return scalar(QStringLiteral("select count(*) from islem")).toLongLong(); }
     QList<QVariantList> islem(const QString &columns)
