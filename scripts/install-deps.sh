@@ -2,7 +2,7 @@
 # Installs every Debian package that the build, the program and the tests need. Safe to run again.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-translations-l10n libqt6opengl6-dev
   libmariadbd-dev
