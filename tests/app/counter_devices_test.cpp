@@ -9,15 +9,15 @@
 #include "datastore/dm.h"
 #include "devices/io/device_service.h"
 #include "platform/recording_sound_player.h"
-#include "platform/serial_port_factory.h"
 #include "session/app_context.h"
 #include "settings/choice_lists.h"
 
 #include "db_test.h"
-#include "display_frames_printer.h"
+#include "display_frames.h"
 #include "counter_shell.h"
 #include "program_folder.h"
-#include "pty_pair.h"
+#include "required_tools.h"
+#include "serial_cable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,8 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace zelvio;
-using devices::testing::PtyPair;
-using devices::testing::waitFor;
+using test::receive;
 
 namespace {
 
@@ -43,8 +42,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (!PtyPair::available())
-            GTEST_SKIP() << "socat is not installed";
+        REQUIRE_TOOL("socat");
         dir = test::prepareProgramFolder(databaseName);
         test::startCounterShell(shell, form, dir, prompter, &sounds);
         ASSERT_FALSE(HasFatalFailure());
@@ -66,23 +64,6 @@ protected:
                            QString::fromLatin1(comName), device);
     }
 
-    // The device's end of a cable.
-    static std::unique_ptr<QSerialPort> openDeviceEnd(const PtyPair &pty)
-    {
-        QString error;
-        auto port = platform::SerialPortFactory().open(pty.endB, settings::SerialPortConfig{}, &error);
-        EXPECT_TRUE(port) << error.toStdString();
-        return port;
-    }
-
-    static QByteArray receive(QSerialPort &port, qsizetype size)
-    {
-        QByteArray got = port.readAll();
-        while (got.size() < size && port.waitForReadyRead(3000))
-            got += port.readAll();
-        return got;
-    }
-
     void type(const QString &text) { QTest::keyClicks(form->eBarkod, text); }
     void key(Qt::Key k) { QTest::keyClick(form->eBarkod, k); }
     int lines() const { return form->Sepet->model()->rowCount(); }
@@ -94,20 +75,12 @@ protected:
     app::TKavrena_Form *form = nullptr;
 };
 
-QByteArray joined(const QList<QByteArray> &frames)
-{
-    QByteArray all;
-    for (const QByteArray &f : frames)
-        all += f;
-    return all;
-}
-
 TEST_F(CounterDevicesTest, ASaleWithTheDisplayOnWritesItsFramesInOrder)
 {
-    PtyPair cable;
+    test::SerialCable cable;
     QString error;
     ASSERT_TRUE(cable.start(&error)) << error.toStdString();
-    auto display = openDeviceEnd(cable);
+    auto display = test::openDeviceEnd(cable.endB);
     ASSERT_TRUE(display);
     mapPort("Com2", cable.endA);
     addProduct(QStringLiteral("8690000000012"), QStringLiteral("Süt"), 6.25, 100, 10);
@@ -140,16 +113,16 @@ TEST_F(CounterDevicesTest, ASaleWithTheDisplayOnWritesItsFramesInOrder)
         "\x0C" "ODENECEK TUTAR", kLineChange, "TOPLAM:        12,50",
         "\x0C" "    HOSGELDINIZ", kLineChange, "     FIRMA ADI",
     };
-    const QByteArray want = joined(expected);
-    EXPECT_EQ(devices::testing::showFrames({receive(*display, want.size() + 1)}),
-              devices::testing::showFrames({want}));
+    const QByteArray want = test::joined(expected);
+    EXPECT_EQ(test::showFrames({receive(*display, want.size() + 1)}),
+              test::showFrames({want}));
     EXPECT_EQ(shell->devices().displayState(), devices::DisplayState::Ready);
     EXPECT_TRUE(prompter.shown.empty()) << prompter.last().toStdString();
 }
 
 TEST_F(CounterDevicesTest, ADisplayPulledMidSaleIsClosedAndTheSaleGoesOn)
 {
-    PtyPair cable;
+    test::SerialCable cable;
     QString error;
     ASSERT_TRUE(cable.start(&error)) << error.toStdString();
     mapPort("Com1", cable.endA);
@@ -160,7 +133,7 @@ TEST_F(CounterDevicesTest, ADisplayPulledMidSaleIsClosedAndTheSaleGoesOn)
     on.display.baudRate = 6; // "4800": the 40-character display
     context().settings().apply(on);
     {
-        auto display = openDeviceEnd(cable);
+        auto display = test::openDeviceEnd(cable.endB);
         ASSERT_TRUE(display);
         shell->defaultStartupSteps().displayWelcome();
         type(QStringLiteral("8690000000012"));
@@ -179,7 +152,7 @@ TEST_F(CounterDevicesTest, ADisplayPulledMidSaleIsClosedAndTheSaleGoesOn)
 
     // Plugged in again: the next customer is greeted on it.
     ASSERT_TRUE(cable.start(&error)) << error.toStdString();
-    auto display = openDeviceEnd(cable);
+    auto display = test::openDeviceEnd(cable.endB);
     ASSERT_TRUE(display);
     shell->counter()->SatisTemizle();
     EXPECT_TRUE(receive(*display, 40).startsWith("HOS GELDINIZ"));
@@ -187,10 +160,10 @@ TEST_F(CounterDevicesTest, ADisplayPulledMidSaleIsClosedAndTheSaleGoesOn)
 
 TEST_F(CounterDevicesTest, AScaleFeedingReadingsSellsAWeighedProductByTheShownWeight)
 {
-    PtyPair cable;
+    test::SerialCable cable;
     QString error;
     ASSERT_TRUE(cable.start(&error)) << error.toStdString();
-    auto scale = openDeviceEnd(cable);
+    auto scale = test::openDeviceEnd(cable.endB);
     ASSERT_TRUE(scale);
     mapPort("Com3", cable.endA);
     db().exec(QStringLiteral("insert into nonplu_setup (NPLU_NO, NPLU_BARKODTIP, NPLU_PLUBOYUT, NPLU_FMBOYUT, "
@@ -207,12 +180,12 @@ TEST_F(CounterDevicesTest, AScaleFeedingReadingsSellsAWeighedProductByTheShownWe
 
     // Readings keep coming while the cashier works, split anywhere and run together.
     for (const char *chunk : {"  0.9", "80\r\n  1.2", "50\r\n"}) {
-        ASSERT_EQ(scale->write(chunk, qstrlen(chunk)), qint64(qstrlen(chunk)));
-        while (scale->bytesToWrite() > 0)
-            ASSERT_TRUE(scale->waitForBytesWritten(3000));
-        QTest::qWait(50); // each chunk arrives on its own
+        test::send(*scale, chunk);
+        // Not a wait for anything: a pause so each chunk usually reaches the reader on its own, as
+        // a real scale's do; the result must not depend on it.
+        QTest::qWait(50);
     }
-    ASSERT_TRUE(waitFor([&] { return form->TeraziValue->text() == QStringLiteral("1.250"); }))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TeraziValue->text() == QStringLiteral("1.250"); }))
         << form->TeraziValue->text().toStdString();
 
     type(QStringLiteral("2712345"));
@@ -224,7 +197,7 @@ TEST_F(CounterDevicesTest, AScaleFeedingReadingsSellsAWeighedProductByTheShownWe
     // The scale goes away: its last weight is gone with it and is not sold again.
     scale.reset();
     cable.stop();
-    ASSERT_TRUE(waitFor([&] { return form->TeraziValue->text() == QStringLiteral("0.00"); }))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TeraziValue->text() == QStringLiteral("0.00"); }))
         << form->TeraziValue->text().toStdString();
     type(QStringLiteral("2712345"));
     key(Qt::Key_Return);

@@ -3,8 +3,8 @@
 #include "context_test.h"
 #include "datastore/dm.h"
 #include "devices/io/device_service.h"
-#include "platform/serial_port_factory.h"
-#include "pty_pair.h"
+#include "required_tools.h"
+#include "serial_cable.h"
 
 #include "settings/choice_lists.h"
 #include "settings/flag_list.h"
@@ -30,9 +30,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pty.h>
-#include <unistd.h>
-
 #include <memory>
 #include <optional>
 
@@ -53,32 +50,6 @@ struct RecordingPanels : MainWindowPanels {
 
     std::optional<bool> scale, quickSale, discount, picture, keypad, purchasePrice;
     std::optional<QString> status;
-};
-
-// A pseudo terminal: a serial device that really opens, without hardware.
-class Pty {
-public:
-    Pty()
-    {
-        char name[256] = {};
-        if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0)
-            path_ = QString::fromLocal8Bit(name);
-    }
-    ~Pty()
-    {
-        if (slave_ >= 0)
-            ::close(slave_);
-        if (master_ >= 0)
-            ::close(master_);
-    }
-    Pty(const Pty &) = delete;
-    Pty &operator=(const Pty &) = delete;
-    const QString &path() const { return path_; }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-    QString path_;
 };
 
 // The settings window needs no database: its context stands on a data module that is never opened.
@@ -220,7 +191,7 @@ TEST_F(ParametrelerFormTest, FirstRunShowsTheDefaultsAndWritesNothing)
 
 TEST_F(ParametrelerFormTest, SavedSettingsComeBackInAFreshWindow)
 {
-    Pty pty;
+    test::PseudoTerminal pty;
     ASSERT_FALSE(pty.path().isEmpty());
     setIni("Portlar", "Com5", pty.path());
 
@@ -425,7 +396,7 @@ TEST_F(ParametrelerFormTest, ScalePortThatCannotBeOpenedAtLoadIsReportedInTheSta
 
 TEST_F(ParametrelerFormTest, SwitchingTheScaleOnOpensThePortAndOffClosesIt)
 {
-    Pty pty;
+    test::PseudoTerminal pty;
     ASSERT_FALSE(pty.path().isEmpty());
     setIni("Portlar", "Com2", pty.path());
     TParametreler_Form &f = loaded();
@@ -501,13 +472,12 @@ TEST_F(ParametrelerFormTest, PortBoxesApplyToThePortsAtOnce)
 
 TEST_F(ParametrelerFormTest, KasaAcikAndKasaKapaliTestTheDisplayAsTheBoxesStand)
 {
-    if (!devices::testing::PtyPair::available())
-        GTEST_SKIP() << "socat is not installed";
-    devices::testing::PtyPair cable;
+    REQUIRE_TOOL("socat");
+    test::SerialCable cable;
     QString error;
     ASSERT_TRUE(cable.start(&error)) << error.toStdString();
-    auto device = platform::SerialPortFactory().open(cable.endB, settings::SerialPortConfig{}, &error);
-    ASSERT_TRUE(device) << error.toStdString();
+    auto device = test::openDeviceEnd(cable.endB);
+    ASSERT_TRUE(device);
     setIni("Portlar", "Com4", cable.endA);
 
     TParametreler_Form &f = loaded();
@@ -522,16 +492,13 @@ TEST_F(ParametrelerFormTest, KasaAcikAndKasaKapaliTestTheDisplayAsTheBoxesStand)
     const QByteArray want = QByteArray("HOS GELDINIZ").leftJustified(40, ' ') +
                             QByteArray("KASA KAPALI").leftJustified(20, ' ') +
                             QByteArray("www.market.com.tr").leftJustified(20, ' ');
-    QByteArray got = device->readAll();
-    while (got.size() < want.size() && device->waitForReadyRead(3000))
-        got += device->readAll();
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(test::receive(*device, want.size()), want);
     EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(ParametrelerFormTest, PortListsOfferTheMachinesPortsAndNameANewOneOnSave)
 {
-    Pty pty;
+    test::PseudoTerminal pty;
     ASSERT_FALSE(pty.path().isEmpty());
     setIni("Portlar", "Com1", QStringLiteral("/dev/ttyUSB0"));
     machinePorts = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART"), QStringLiteral("FTDI")},

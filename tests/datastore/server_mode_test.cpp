@@ -1,6 +1,7 @@
 // Server mode (several tills on one MariaDB server): the session brings its own rules whatever the
 // server's configuration, lays nothing in the program folder, and says in Turkish why it cannot open.
 #include "mariadb_test_server.h"
+#include "required_tools.h"
 
 #include "counter/product_lookup.h"
 #include "datastore/connection_file.h"
@@ -31,7 +32,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_server = new MariaDbTestServer;
-        if (!s_server->start(&s_why))
+        s_started = s_server->start(&s_why);
+        if (!s_started)
             return;
         ConnectionSettings root;
         root.mode = ConnectionSettings::Mode::Server;
@@ -52,8 +54,8 @@ protected:
 
     void SetUp() override
     {
-        if (!s_why.isEmpty())
-            GTEST_SKIP() << "MariaDB server could not be started, server mode not tested: " << s_why.toStdString();
+        REQUIRE_AVAILABLE(s_started, QStringLiteral("a MariaDB server of the test's own: ") + s_why);
+        ASSERT_TRUE(s_why.isEmpty()) << s_why.toStdString();
         ASSERT_TRUE(m_program.isValid());
         writeConnectionFile(QStringLiteral("zelvio.cnf"));
         QFile cnf(m_program.filePath(QStringLiteral("zelvio.cnf")));
@@ -77,12 +79,14 @@ protected:
     ConnectionSettings settings() const { return datastore::loadConnectionSettings(m_program.path()); }
 
     static MariaDbTestServer *s_server;
+    static bool s_started;
     static QString s_why;
     QTemporaryDir m_program;
     ScriptedPrompter m_prompter;
 };
 
 MariaDbTestServer *ServerMode::s_server = nullptr;
+bool ServerMode::s_started = false;
 QString ServerMode::s_why;
 
 TEST(ConnectionFile, AByteOrderMarkDoesNotHideTheFirstSection)
@@ -194,7 +198,7 @@ protected:
     void SetUp() override
     {
         ServerMode::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         m_dm = std::make_unique<datastore::TDM>(m_prompter);
         m_dm->exitRoutine = [this] { ++m_exits; };

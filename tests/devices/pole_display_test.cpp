@@ -1,6 +1,6 @@
 #include "devices/pole_display.h"
 
-#include "display_frames_printer.h"
+#include "display_frames.h"
 #include "recording_display_port.h"
 
 #include "qt_printers.h"
@@ -15,7 +15,7 @@ namespace zelvio::devices {
 namespace {
 
 using testing::RecordingDisplayPort;
-using testing::showFrames;
+using test::showFrames;
 using util::Money;
 using util::Quantity;
 

@@ -9,6 +9,7 @@
 #include "util/inifile.h"
 
 #include "db_test.h"
+#include "required_tools.h"
 #include "xlsx_test_reader.h"
 
 #include <QDir>
@@ -394,6 +395,7 @@ TEST_F(ScaleExportDbTest, PerkonFileInCatalogueOrder)
 
 TEST_F(ScaleExportDbTest, CasSheetReplacesTheOldFile)
 {
+    REQUIRE_TOOL("unzip");
     addShop();
     QFile old(dir.filePath(QStringLiteral("cas.xlsx")));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));

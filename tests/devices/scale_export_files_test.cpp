@@ -7,6 +7,7 @@
 #include "devices/scale_export_text.h"
 
 #include "qt_printers.h"
+#include "required_tools.h"
 #include "xlsx_test_reader.h"
 
 #include <QDir>
@@ -178,6 +179,7 @@ TEST(CasSheet, HeadingsOneRowPerProductAndTheClosingEmptyRow)
 
 TEST(CasWorkbook, ReadBackFromTheFileAsTextCellsWithTheEmptyLastRow)
 {
+    REQUIRE_TOOL("unzip");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("cas.xlsx"));
@@ -209,6 +211,7 @@ TEST(CasWorkbook, ReadBackFromTheFileAsTextCellsWithTheEmptyLastRow)
 
 TEST(CasWorkbook, ReplacesAnOlderFile)
 {
+    REQUIRE_TOOL("unzip");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cas.xlsx"));
     QFile old(path);

@@ -1,5 +1,7 @@
 #include "xlsx_test_reader.h"
 
+#include "required_tools.h"
+
 #include <QProcess>
 #include <QXmlStreamReader>
 
@@ -11,8 +13,13 @@ namespace {
 
 QByteArray unzipEntry(const QString &path, const QString &entry, QString *error)
 {
+    const QString program = requireTool(QStringLiteral("unzip"));
+    if (program.isEmpty()) {
+        *error = QStringLiteral("unzip is not installed");
+        return {};
+    }
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, entry});
+    unzip.start(program, {QStringLiteral("-p"), path, entry});
     if (!unzip.waitForFinished(30000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0) {
         *error = QStringLiteral("unzip -p %1 %2 failed: %3").arg(path, entry, QString::fromLocal8Bit(unzip.readAllStandardError()));
         return {};

@@ -4,13 +4,11 @@
 #include "util/inifile.h"
 
 #include "qt_printers.h"
+#include "required_tools.h"
+#include "serial_cable.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -22,50 +20,24 @@ using settings::Parity;
 using settings::SerialPortConfig;
 using settings::StopBits;
 
-// Two pseudo-terminals joined by socat: what is written to one end is read at the other, as with
-// a null-modem cable between two serial ports.
+// Two serial ports joined by a cable: what is written to one end is read at the other.
 class SerialPair : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
-        if (socat.isEmpty())
-            GTEST_SKIP() << "socat is not installed";
+        REQUIRE_TOOL("socat");
         ASSERT_TRUE(dir_.isValid());
-        endA = QDir(dir_.path()).filePath(QStringLiteral("ttyA"));
-        endB = QDir(dir_.path()).filePath(QStringLiteral("ttyB"));
-        socat_.start(socat, {QStringLiteral("-d"), QStringLiteral("-d"),
-                             QStringLiteral("pty,raw,echo=0,link=") + endA,
-                             QStringLiteral("pty,raw,echo=0,link=") + endB});
-        ASSERT_TRUE(socat_.waitForStarted());
-        for (int i = 0; i < 500 && !(QFileInfo::exists(endA) && QFileInfo::exists(endB)); ++i)
-            QThread::msleep(10);
-        ASSERT_TRUE(QFileInfo::exists(endA) && QFileInfo::exists(endB)) << socat_.readAllStandardError().toStdString();
+        QString error;
+        ASSERT_TRUE(cable_.start(&error)) << error.toStdString();
     }
 
-    void TearDown() override
-    {
-        if (socat_.state() != QProcess::NotRunning) {
-            socat_.terminate();
-            socat_.waitForFinished(3000);
-        }
-    }
-
-    static QByteArray readAtLeast(QSerialPort &port, qsizetype size)
-    {
-        QByteArray got = port.readAll();
-        while (got.size() < size && port.waitForReadyRead(3000))
-            got += port.readAll();
-        return got;
-    }
-
-    QString endA;
-    QString endB;
+    test::SerialCable cable_;
+    const QString &endA = cable_.endA;
+    const QString &endB = cable_.endB;
     QString dir() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;
-    QProcess socat_;
 };
 
 TEST_F(SerialPair, OpensWithTheLineSettingsAndCarriesBytesBothWays)
@@ -98,12 +70,12 @@ TEST_F(SerialPair, OpensWithTheLineSettingsAndCarriesBytesBothWays)
         const QByteArray greeting("HOSGELDINIZ\r\n");
         ASSERT_EQ(a->write(greeting), greeting.size());
         ASSERT_TRUE(a->waitForBytesWritten(3000));
-        EXPECT_EQ(readAtLeast(*b, greeting.size()), greeting);
+        EXPECT_EQ(test::receive(*b, greeting.size()), greeting);
 
         const QByteArray weight("ST,GS+  1.250kg\r\n");
         b->write(weight);
         ASSERT_TRUE(b->waitForBytesWritten(3000));
-        EXPECT_EQ(readAtLeast(*a, weight.size()), weight);
+        EXPECT_EQ(test::receive(*a, weight.size()), weight);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "document_text.h"
 #include "qt_printers.h"
 
 #include "platform/html_printing.h"
@@ -6,8 +7,6 @@
 #include "util/errors.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -101,14 +100,9 @@ TEST_F(TableExport, AFolderThatCannotBeWrittenIsAFileError)
 
 TEST_F(TableExport, ThePrintedDocumentCarriesTheTitleAndTheLines)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    REQUIRE_TOOL("pdftotext");
     writeHtmlPdf(file("l.pdf"), QStringLiteral("Envanter Listesi"), toHtml(sample()));
-    QProcess p;
-    p.start(pdftotext, {file("l.pdf"), QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = test::pdfText(file("l.pdf"), test::PdfLayout::Flowing);
     EXPECT_TRUE(text.contains(QStringLiteral("Envanter Listesi"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Şeker & Un"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("-1.234,50"))) << text.toStdString();

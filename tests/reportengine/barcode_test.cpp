@@ -38,6 +38,7 @@ const LabelCode kCodes[] = {
 
 TEST(Barcode, EachLabelSymbologyDecodesToItsText)
 {
+    REQUIRE_TOOL("zbarimg");
     test::TempFolder dir;
     for (const LabelCode &c : kCodes) {
         Report report;
@@ -50,7 +51,7 @@ TEST(Barcode, EachLabelSymbologyDecodesToItsText)
         ASSERT_TRUE(report.prepare()) << c.text << ": " << report.lastError().toStdString();
         const QString png = dir.path(QStringLiteral("%1.png").arg(int(c.symbology)));
         ASSERT_TRUE(test::renderPage(*report.prepared(), 0, 300).save(png));
-        const QStringList read = test::zbarRead(png);
+        const QStringList read = test::barcodesIn(png);
         ASSERT_EQ(read.size(), 1) << c.text << ": " << read.join(u'|').toStdString();
         QString decoded = read.front();
         decoded.remove(QChar(0x1d)); // a group separator zbar may put after the identifier
@@ -60,6 +61,7 @@ TEST(Barcode, EachLabelSymbologyDecodesToItsText)
 
 TEST(Barcode, CheckDigitFlagAddsTheOptionalCheckCharacter)
 {
+    REQUIRE_TOOL("zbarimg");
     test::TempFolder dir;
     Report report;
     ASSERT_TRUE(report.loadFromXml(kLabel, QStringLiteral("etiket.fr3")));
@@ -71,7 +73,7 @@ TEST(Barcode, CheckDigitFlagAddsTheOptionalCheckCharacter)
     ASSERT_TRUE(test::renderPage(*report.prepared(), 0, 300).save(png));
     // Mod 43 of A B C 1 2 3 = (10 + 11 + 12 + 1 + 2 + 3) % 43 = 39, the character "$"; zbar returns
     // it as part of the data.
-    EXPECT_EQ(test::zbarRead(png), QStringList{QStringLiteral("CODE-39:ABC123$")});
+    EXPECT_EQ(test::barcodesIn(png), QStringList{QStringLiteral("CODE-39:ABC123$")});
 }
 
 TEST(Barcode, DataThatDoesNotFitTheSymbologyIsAnError)

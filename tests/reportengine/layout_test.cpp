@@ -108,6 +108,7 @@ Expected expectedLayout(const std::vector<Row> &rows)
 
 TEST(Layout, GroupedListWithTotalsAndPageXofNReadsBackFromThePdf)
 {
+    REQUIRE_TOOL("pdftotext");
     const std::vector<Row> rows = productRows();
     ASSERT_EQ(rows.size(), 120u);
     Report report;

@@ -124,6 +124,7 @@ protected:
 
 TEST_F(ReceiptTest, ReceiptPrintsCompanyLinesInTheirOrderTotalsAndRates)
 {
+    REQUIRE_TOOL("pdftotext");
     Report report;
     ASSERT_TRUE(fill(report)) << report.lastError().toStdString();
     test::TempFolder dir;
@@ -153,6 +154,7 @@ TEST_F(ReceiptTest, ReceiptPrintsCompanyLinesInTheirOrderTotalsAndRates)
 
 TEST_F(ReceiptTest, PrintsCopiesToTheChosenOutputAndRefusesAMissingPrinter)
 {
+    REQUIRE_TOOL("pdftotext");
     Report report;
     ASSERT_TRUE(fill(report));
     test::TempFolder dir;

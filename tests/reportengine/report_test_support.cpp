@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QPainter>
-#include <QProcess>
 #include <QtMath>
 
 namespace zelvio::reportengine::test {
@@ -26,27 +25,6 @@ TempFolder::TempFolder() : m_dir(folderTemplate())
 }
 
 QString TempFolder::path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
-
-QStringList pdfPages(const QString &pdfPath)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath,
-                                          QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-QStringList zbarRead(const QString &imagePath)
-{
-    QProcess p;
-    // UPC-A and UPC-E by their own names, not widened to EAN-13.
-    p.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("-Supca.enable"), QStringLiteral("-Supce.enable"), imagePath});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 QImage renderPage(const PreparedReport &report, int page, double dpi)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document_text.h"
 #include "reportengine/data_source.h"
 #include "reportengine/prepared_report.h"
 
@@ -21,10 +22,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The text of each page of a PDF, as pdftotext reads it (layout kept).
-QStringList pdfPages(const QString &pdfPath);
-// What zbarimg reads from an image: "EAN-13:5901234123457" lines; empty when it reads nothing.
-QStringList zbarRead(const QString &imagePath);
+using zelvio::test::barcodesIn;
+using zelvio::test::pdfPages;
 
 // A page drawn on a white image at `dpi`.
 QImage renderPage(const PreparedReport &report, int page, double dpi);

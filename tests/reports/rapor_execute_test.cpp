@@ -2,13 +2,13 @@
 #include "reports/vt_filter_form.h"
 
 #include "context_test.h"
+#include "document_text.h"
 #include "datastore/dataset.h"
 #include "reportengine/report.h"
 #include "reportengine/report_previewer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -40,10 +40,7 @@ public:
     {
         ++shown;
         ASSERT_TRUE(report.exportPdf(m_path)) << report.lastError().toStdString();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), m_path, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        text = QString::fromUtf8(p.readAllStandardOutput());
+        text = test::pdfText(m_path, test::PdfLayout::Flowing);
     }
     int shown = 0;
     QString text;
@@ -95,6 +92,7 @@ protected:
 
 TEST_F(RaporExecute, TemplateShowsTitleCompanyUserAndTodayOrThePeriod)
 {
+    REQUIRE_TOOL("pdftotext");
     writeTemplate(QStringLiteral("liste"), true);
     TRaporParam run(context());
     setUpRun(run, QStringLiteral("liste"));
@@ -127,6 +125,7 @@ TEST_F(RaporExecute, TemplateShowsTitleCompanyUserAndTodayOrThePeriod)
 
 TEST_F(RaporExecute, TemplateWithoutPeriodObjectPrintsNoDate)
 {
+    REQUIRE_TOOL("pdftotext");
     writeTemplate(QStringLiteral("liste"), false);
     TRaporParam run(context());
     setUpRun(run, QStringLiteral("liste"));

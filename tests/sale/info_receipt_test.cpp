@@ -1,13 +1,12 @@
 #include "sale/info_receipt.h"
 
 #include "db_test.h"
+#include "document_text.h"
 #include "reportengine/report.h"
 #include "reportengine/report_previewer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,15 +17,6 @@ using util::Money;
 namespace {
 
 QString templatePath() { return QStringLiteral(ZELVIO_SOURCE_DIR "/resources/rapor/fis.fr3"); }
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 counter::BasketLine basketLine(const QString &barcode, const QString &name, const char *price, const char *quantity)
 {
@@ -48,8 +38,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         lines = {basketLine(QStringLiteral("8690000000011"), QStringLiteral("ayran"), "7.5", "2"),
                  basketLine(QStringLiteral("8690000000028"), QStringLiteral("bisküvi"), "12.25", "1"),
                  basketLine(QStringLiteral("8690000000035"), QStringLiteral("çikolata"), "1000", "1.5")};
@@ -89,10 +77,11 @@ TEST_F(InfoReceiptTest, ListsTheLinesNewestFirst)
 // the amount in words.
 TEST_F(InfoReceiptTest, PrintsTheProgramsTemplate)
 {
+    REQUIRE_TOOL("pdftotext");
     sale::fillReceiptLines(dm->FisPrintT, lines);
     const QString pdf = QDir(dir.path()).filePath(QStringLiteral("fis.pdf"));
     EXPECT_EQ(sale::printInfoReceipt(templatePath(), dm->FisPrintT, values, {}, pdf, nullptr), QString());
-    const QString text = pdfText(pdf);
+    const QString text = test::pdfText(pdf);
     for (const char *expected : {"Deneme Market", "Çarşı Cad. 5", "Merkez/Bolu TEL: 0374 111 22 33",
                                  "V.D. : Bolu", "V.NO. : 1234567890", "1.527,25", "0,50", "1.526,75", "Kredi Kartı",
                                  "BİNBEŞYÜZYİRMİALTI TL YETMİŞBEŞ KR.", "32,4512"})
@@ -105,12 +94,13 @@ TEST_F(InfoReceiptTest, PrintsTheProgramsTemplate)
 
 TEST_F(InfoReceiptTest, WithoutACompanyNameTheHeaderStaysEmpty)
 {
+    REQUIRE_TOOL("pdftotext");
     values.company = {};
     values.company.address = QStringLiteral("Sahipsiz Adres");
     sale::fillReceiptLines(dm->FisPrintT, lines);
     const QString pdf = QDir(dir.path()).filePath(QStringLiteral("fis.pdf"));
     ASSERT_EQ(sale::printInfoReceipt(templatePath(), dm->FisPrintT, values, {}, pdf, nullptr), QString());
-    EXPECT_FALSE(pdfText(pdf).contains(QStringLiteral("Sahipsiz Adres")));
+    EXPECT_FALSE(test::pdfText(pdf).contains(QStringLiteral("Sahipsiz Adres")));
 }
 
 TEST_F(InfoReceiptTest, AMissingTemplateIsToldAndNothingIsPrinted)

@@ -5,6 +5,7 @@
 #include "datastore/installer.h"
 #include "mariadb_test_server.h"
 #include "qt_printers.h"
+#include "required_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@ protected:
     void SetUp() override
     {
         QString why;
-        if (!m_server.start(&why))
-            GTEST_SKIP() << "MariaDB server could not be started, two tills not tested: " << why.toStdString();
+        REQUIRE_AVAILABLE(m_server.start(&why), QStringLiteral("a MariaDB server of the test's own: ") + why);
         datastore::ConnectionSettings root;
         root.mode = datastore::ConnectionSettings::Mode::Server;
         root.database.clear();

@@ -1,22 +1,25 @@
 #include "devices/io/device_service.h"
 
-#include "display_frames_printer.h"
-#include "platform/serial_port_factory.h"
-#include "pty_pair.h"
+#include "display_frames.h"
 
 #include "qt_printers.h"
+#include "required_tools.h"
+#include "serial_cable.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace zelvio::devices {
 namespace {
 
-using testing::PtyPair;
-using testing::showFrames;
-using testing::waitFor;
+using test::joined;
+using test::receive;
+using test::send;
+using test::showFrames;
 using util::Money;
 using util::Quantity;
 
@@ -24,29 +27,13 @@ class DevicePty : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!PtyPair::available())
-            GTEST_SKIP() << "socat is not installed";
+        REQUIRE_TOOL("socat");
         QString error;
         ASSERT_TRUE(pty.start(&error)) << error.toStdString();
     }
 
     // The device's end of the cable.
-    std::unique_ptr<QSerialPort> openDeviceEnd()
-    {
-        QString error;
-        auto port = platform::SerialPortFactory().open(pty.endB, settings::SerialPortConfig{}, &error);
-        EXPECT_TRUE(port) << error.toStdString();
-        return port;
-    }
-
-    // Everything the device end received, waiting until `size` bytes are there (or a time-out).
-    static QByteArray receive(QSerialPort &port, qsizetype size)
-    {
-        QByteArray got = port.readAll();
-        while (got.size() < size && port.waitForReadyRead(3000))
-            got += port.readAll();
-        return got;
-    }
+    std::unique_ptr<QSerialPort> openDeviceEnd() { return test::openDeviceEnd(pty.endB); }
 
     DisplayDeviceConfig displayConfig(DisplayProtocol protocol = DisplayProtocol::TwoLine9600) const
     {
@@ -71,24 +58,8 @@ protected:
         return c;
     }
 
-    PtyPair pty;
+    test::SerialCable pty;
 };
-
-// Sends as the scale does, and returns once the bytes have left.
-void send(QSerialPort &device, const QByteArray &bytes)
-{
-    ASSERT_EQ(device.write(bytes), bytes.size());
-    while (device.bytesToWrite() > 0)
-        ASSERT_TRUE(device.waitForBytesWritten(3000));
-}
-
-QByteArray joined(const DisplayFrames &frames)
-{
-    QByteArray all;
-    for (const QByteArray &f : frames)
-        all += f;
-    return all;
-}
 
 TEST_F(DevicePty, SaleAtTheCounterReachesTheDisplayInOrder)
 {
@@ -170,7 +141,7 @@ TEST_F(DevicePty, DisplayPulledWhileIdleIsNoticedWithoutAWrite)
 
     pty.stop();
     // The open port reports the vanished device by itself; it is closed, not polled forever.
-    ASSERT_TRUE(waitFor([&] { return service.displayState() == DisplayState::Unavailable; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.displayState() == DisplayState::Unavailable; }));
     EXPECT_NO_THROW(display.totalsRecomputed(Money::fromInt(6)));
 }
 
@@ -186,10 +157,12 @@ TEST_F(DevicePty, ScaleReadingsReachTheWeightSignal)
 
     // A reading split across writes, noise, then a second reading in the same write as the tail.
     send(*device, QByteArray("\0\0ST,GS,+00", 11));
+    // Not a wait for anything: a pause so the two writes usually reach the reader as two reads, as a
+    // real scale's do. The result must not depend on it (the parser's own tests cover every split).
     QThread::msleep(50);
     send(*device, "1.250kg\r\n#\r\nST,GS,+002.125kg\r\n");
 
-    ASSERT_TRUE(waitFor([&] { return weights.size() >= 2; })) << weights.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return weights.size() >= 2; })) << weights.size();
     EXPECT_EQ(weights[0][0].value<Quantity>(), Quantity::parseDb(u"1.25"));
     EXPECT_EQ(weights[0][1].toString(), QStringLiteral("001.250"));
     EXPECT_EQ(weights[1][1].toString(), QStringLiteral("002.125"));
@@ -199,7 +172,7 @@ TEST_F(DevicePty, ScaleReadingsReachTheWeightSignal)
 
     // The product taken off: an empty scale leaves no weight to sell.
     send(*device, "ST,GS,+000.000kg\r\n");
-    ASSERT_TRUE(waitFor([&] { return weights.size() >= 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return weights.size() >= 3; }));
     EXPECT_FALSE(service.weight());
     EXPECT_EQ(service.weightCaption(), QStringLiteral("000.000"));
 }
@@ -214,31 +187,30 @@ TEST_F(DevicePty, LostScaleIsRetriedUntilItComesBack)
         auto device = openDeviceEnd();
         ASSERT_TRUE(device);
         send(*device, "  1.250\r\n");
-        ASSERT_TRUE(waitFor([&] { return service.weight().has_value(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.weight().has_value(); }));
     }
 
     pty.stop();
-    ASSERT_TRUE(waitFor([&] { return service.scaleState() == ScaleState::Unavailable; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.scaleState() == ScaleState::Unavailable; }));
     EXPECT_FALSE(service.weight()); // a weight from a scale that is gone is not sold
     EXPECT_EQ(service.weightCaption(), QString());
     EXPECT_EQ(service.scaleStatusText(), QStringLiteral("Teraziden Com3 portundan veri alınamıyor!"));
 
     QString error;
     ASSERT_TRUE(pty.start(&error)) << error.toStdString();
-    ASSERT_TRUE(waitFor([&] { return service.scaleState() == ScaleState::Connected; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.scaleState() == ScaleState::Connected; }));
     auto device = openDeviceEnd();
     ASSERT_TRUE(device);
     send(*device, "  0.750\r\n");
-    ASSERT_TRUE(waitFor([&] { return service.weight().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.weight().has_value(); }));
     EXPECT_EQ(*service.weight(), Quantity::parseDb(u"0.75"));
     EXPECT_EQ(service.scaleStatusText(), QString());
 }
 
 TEST(DeviceService, ScaleOnAMissingPortIsReportedAndRetried)
 {
-    if (!PtyPair::available())
-        GTEST_SKIP() << "socat is not installed";
-    PtyPair pty; // not started yet: the adapter is not plugged in
+    REQUIRE_TOOL("socat");
+    test::SerialCable pty; // not started yet: the adapter is not plugged in
     DeviceService service;
     service.setScaleRetryInterval(100);
     ScaleDeviceConfig c;
@@ -253,7 +225,7 @@ TEST(DeviceService, ScaleOnAMissingPortIsReportedAndRetried)
 
     QString error;
     ASSERT_TRUE(pty.start(&error)) << error.toStdString();
-    ASSERT_TRUE(waitFor([&] { return service.scaleState() == ScaleState::Connected; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.scaleState() == ScaleState::Connected; }));
     // The same settings applied again keep the open port.
     QSignalSpy states(&service, &DeviceService::scaleStateChanged);
     EXPECT_TRUE(service.configureScale(c));

@@ -1,10 +1,10 @@
 #include "mariadb_test_server.h"
 
 #include "datastore/connection.h"
+#include "required_tools.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -14,12 +14,6 @@
 namespace zelvio::test {
 
 namespace {
-
-QString find(const QString &name)
-{
-    return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
-                                                 QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/local/bin")});
-}
 
 int freePort()
 {
@@ -41,11 +35,13 @@ MariaDbTestServer::~MariaDbTestServer() { stop(); }
 
 bool MariaDbTestServer::start(QString *why)
 {
-    m_serverProgram = find(QStringLiteral("mariadbd"));
-    const QString install = find(QStringLiteral("mariadb-install-db"));
-    if (m_serverProgram.isEmpty() || install.isEmpty()) {
-        *why = QStringLiteral("mariadbd / mariadb-install-db not found (Debian package mariadb-server)");
-        return false;
+    m_serverProgram = findTool(QStringLiteral("mariadbd"));
+    const QString install = findTool(QStringLiteral("mariadb-install-db"));
+    for (const QString &program : {QStringLiteral("mariadbd"), QStringLiteral("mariadb-install-db")}) {
+        if (findTool(program).isEmpty()) {
+            *why = QStringLiteral("the program %1 is not installed (Debian package %2)").arg(program, packageOf(program));
+            return false;
+        }
     }
     m_dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zelvio-mariadb-XXXXXX")));
     if (!m_dir->isValid()) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace zelvio::devices::testing {
+namespace zelvio::test {
 
 // Frames as readable text for comparisons: control bytes and bytes above 7E as <XX>, frames
 // separated by " | ". "<" and "|" are escaped too, so two different frame lists never read alike.
@@ -31,4 +31,13 @@ inline std::string showFrames(const QList<QByteArray> &frames)
     return out;
 }
 
-} // namespace zelvio::devices::testing
+// The frames as the device receives them: one run of bytes.
+inline QByteArray joined(const QList<QByteArray> &frames)
+{
+    QByteArray all;
+    for (const QByteArray &f : frames)
+        all += f;
+    return all;
+}
+
+} // namespace zelvio::test
