@@ -1,4 +1,5 @@
 #include "context_test.h"
+#include "model_checker.h"
 #include "qt_printers.h"
 
 #include "backoffice/ui/inventory_lines_model.h"
@@ -40,11 +41,16 @@ protected:
             printedTitle = title;
             printedHtml = html;
         };
+        // Loading, filtering, resetting, all under the model tester.
+        checker = std::make_unique<test::ModelChecker>(form->linesModel);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override
     {
+        if (checker)
+            EXPECT_TRUE(checker->failures().isEmpty()) << checker->failures().join(u'\n').toStdString();
+        checker.reset();
         form.reset();
         ContextTest::TearDown();
     }
@@ -93,6 +99,7 @@ protected:
     QString printedTitle;
     QString printedHtml;
     std::unique_ptr<TPDT_EnvanterForm> form;
+    std::unique_ptr<test::ModelChecker> checker;
 };
 
 TEST_F(PdtEnvanterFormTest, TheWindowHasItsCaptionsColumnsAndStartsEmpty)

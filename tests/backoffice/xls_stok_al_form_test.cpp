@@ -1,4 +1,5 @@
 #include "context_test.h"
+#include "model_checker.h"
 #include "qt_printers.h"
 
 #include "backoffice/stock_import_mapping.h"
@@ -30,11 +31,16 @@ protected:
     {
         ContextTest::SetUp();
         form = std::make_unique<TfXLSStokAL>(context());
+        // Loading, mapping, importing and clearing, all under the model tester.
+        checker = std::make_unique<test::ModelChecker>(form->gridModel);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override
     {
+        if (checker)
+            EXPECT_TRUE(checker->failures().isEmpty()) << checker->failures().join(u'\n').toStdString();
+        checker.reset();
         form.reset();
         ContextTest::TearDown();
     }
@@ -74,6 +80,7 @@ protected:
     int productCount() { return scalar(QStringLiteral("select count(*) from urunler")).toInt(); }
 
     std::unique_ptr<TfXLSStokAL> form;
+    std::unique_ptr<test::ModelChecker> checker;
 };
 
 TEST_F(XlsStokAlFormTest, TheWindowHasItsCaptionsAndOpensEmpty)

@@ -407,7 +407,8 @@ TEST_F(NonPluFormTest, ClickingIntoALengthBoxSelectsItsDigits)
         auto *edit = box->findChild<QLineEdit *>();
         ASSERT_NE(edit, nullptr);
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, edit->height() / 2));
-        QTest::qWait(10);
+        // The digits are selected once the click has been handled, from the event loop.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !edit->selectedText().isEmpty(); }, 2000));
         EXPECT_TRUE(box->hasFocus());
         EXPECT_EQ(edit->selectedText(), box->text());
     }

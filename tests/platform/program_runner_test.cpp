@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -95,9 +95,7 @@ TEST(QtProgramRunner, StartDetachedDoesNotWait)
     QtProgramRunner runner;
     ASSERT_TRUE(runner.startDetached(tool("touch"), {QStringLiteral("started")}, dir.path()));
     const QString marker = QDir(dir.path()).filePath(QStringLiteral("started"));
-    for (int i = 0; i < 200 && !QFile::exists(marker); ++i)
-        QThread::msleep(10);
-    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
 }
 
 TEST(QtProgramRunner, WordProcessorIsAnExecutableOnTheSearchPath)

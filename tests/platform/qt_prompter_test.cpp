@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,7 @@ struct SeenBox {
     bool staysOnTop = false;
     bool applicationModal = false;
     QWidget *parent = nullptr;
+    QPointer<QMessageBox> box;
 };
 
 // Watches for the box the prompter opens, records how it looks and then answers it with `answer`
@@ -65,6 +67,7 @@ private:
             seen.staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
             seen.parent = box->parentWidget();
+            seen.box = box;
             if (answer_) {
                 answer_(box);
                 return;
@@ -171,12 +174,14 @@ TEST(QtPrompter, TimedBoxClosesItselfAndCanBeClosedEarlier)
         EXPECT_EQ(watcher.seen.buttons, QStringList{QStringLiteral("Tamam")});
     }
     {
-        // OK before the time is up; the stopped timer must not touch the box once it is gone.
+        // OK before the time is up: the box is gone when the call returns, and its timer with it, so
+        // nothing that fires later can reach it.
         BoxWatcher watcher(clickButton(QStringLiteral("Tamam")));
         prompter.timedMessage(QStringLiteral("Bağlantı koptu"), 30000);
         EXPECT_TRUE(watcher.seen.seen);
         EXPECT_FALSE(watcher.watchdogFired);
-        QTest::qWait(20);
+        EXPECT_TRUE(watcher.seen.box.isNull());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "products/turunler_form.h"
 
 #include "context_test.h"
+#include "modal_window.h"
 #include "datastore/dataset.h"
 #include "ui/keyset_model.h"
 #include "ui/keyset_view.h"
@@ -114,15 +115,10 @@ TEST_F(CatalogueFindTest, StockLookupGivesTheNameOrTheBarcodeOfTheChosenProduct)
         const char *value;
     };
     for (const Case &c : {Case{"URUN_TANIM", "arm", "ARMUT"}, Case{"URUN_BARKOD", "103", "103"}}) {
-        QTimer::singleShot(50, [&] {
-            auto *picker = qobject_cast<Turunler_Form *>(QApplication::activeModalWidget());
-            if (!picker) {
-                ADD_FAILURE() << "no picker";
-                return;
-            }
-            EXPECT_EQ(picker->role(), Turunler_Form::Role::Picker);
-            QTest::keyClicks(picker->grid, QString::fromLatin1(c.typed));
-            QTest::keyClick(picker->grid, Qt::Key_Enter, Qt::KeypadModifier);
+        test::whenModal<Turunler_Form>([&](Turunler_Form &picker) {
+            EXPECT_EQ(picker.role(), Turunler_Form::Role::Picker);
+            QTest::keyClicks(picker.grid, QString::fromLatin1(c.typed));
+            QTest::keyClick(picker.grid, Qt::Key_Enter, Qt::KeypadModifier);
         });
         reports::secFV result;
         stockLookup(context())(QString(), QString(), QString::fromLatin1(c.field), result, QStringLiteral("eDeger1"));
@@ -131,10 +127,7 @@ TEST_F(CatalogueFindTest, StockLookupGivesTheNameOrTheBarcodeOfTheChosenProduct)
         EXPECT_EQ(result.result_no, 6);
     }
     // Closed without a choice: the result stays as it was.
-    QTimer::singleShot(50, [] {
-        if (auto *picker = QApplication::activeModalWidget())
-            QTest::keyClick(picker, Qt::Key_Escape);
-    });
+    test::whenModal<Turunler_Form>([](Turunler_Form &picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
     reports::secFV untouched;
     stockLookup(context())(QString(), QString(), QStringLiteral("URUN_TANIM"), untouched, QString());
     EXPECT_EQ(untouched.result_no, 0);

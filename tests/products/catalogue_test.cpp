@@ -6,6 +6,7 @@
 #include "products/turunler_form.h"
 
 #include "context_test.h"
+#include "modal_window.h"
 #include "datastore/dataset.h"
 #include "session/app_context.h"
 #include "ui/data_grid.h"
@@ -27,26 +28,7 @@ namespace {
 
 using Role = Turunler_Form::Role;
 
-// Runs `act` on the modal window of type W as soon as it is up (the code under test opens it with
-// exec()); gives up, closing whatever is modal, after a few seconds so a failing test cannot hang.
-template <class W>
-void whenModal(std::function<void(W &)> act, int triesLeft = 250)
-{
-    QTimer::singleShot(20, [act = std::move(act), triesLeft]() mutable {
-        auto *w = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (w && w->isVisible()) {
-            act(*w);
-            return;
-        }
-        if (triesLeft == 0) {
-            ADD_FAILURE() << "the expected window did not open";
-            if (auto *any = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                any->reject();
-            return;
-        }
-        whenModal<W>(std::move(act), triesLeft - 1);
-    });
-}
+using test::whenModal;
 
 class CatalogueTest : public test::ContextTest {
 protected:

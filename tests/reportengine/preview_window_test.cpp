@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -124,8 +125,13 @@ TEST_F(PreviewWindowTest, StopKeepsThePagesSoFarAndPrintsNothingHalfDone)
     EXPECT_FALSE(window.btnYazdir->isEnabled());
     EXPECT_FALSE(window.btnPdf->isEnabled());
     EXPECT_FALSE(report.prepared());
-    QTest::qWait(50);
-    EXPECT_EQ(window.pageCount(), pages); // nothing goes on in the background
+    // Nothing goes on in the background: the layout runs in slices from the event loop, so with
+    // everything queued handled, a slice still planned would have added pages.
+    QSignalSpy changes(&window, &PreviewWindow::pagesChanged);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(window.pageCount(), pages);
 }
 
 TEST_F(PreviewWindowTest, ClosingWhilePreparingStopsTheLayout)
@@ -170,6 +176,7 @@ TEST_F(PreviewWindowTest, PagesTurnAndZoomFromTheKeyboard)
 
 TEST_F(PreviewWindowTest, ExportsAndPrintsThePreparedPages)
 {
+    REQUIRE_TOOL("pdftotext");
     load(true, 40 * 3);
     test::TempFolder dir;
     FixedChooser chooser;

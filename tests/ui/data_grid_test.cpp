@@ -1,4 +1,5 @@
 #include "db_test.h"
+#include "model_checker.h"
 #include "ui/data_grid.h"
 #include "ui/dataset_model.h"
 #include "ui/filter_row.h"
@@ -18,6 +19,7 @@
 using namespace zelvio::ui;
 using zelvio::datastore::Dataset;
 using zelvio::test::DbTest;
+using zelvio::test::ModelChecker;
 namespace util = zelvio::util;
 
 namespace {
@@ -63,9 +65,15 @@ protected:
         grid->setDataset(u, columns);
         grid->resize(600, 300);
         grid->show();
+        // Every step of every test (filters typed, rows moved, the dataset refreshed) under the
+        // model tester, on the model the view shows.
+        checker = std::make_unique<ModelChecker>(grid->filterModel());
     }
     void TearDown() override
     {
+        if (checker)
+            EXPECT_TRUE(checker->failures().isEmpty()) << checker->failures().join(u'\n').toStdString();
+        checker.reset();
         grid.reset();
         DbTest::TearDown();
     }
@@ -77,6 +85,7 @@ protected:
 
     Dataset *u = nullptr;
     std::unique_ptr<DataGrid> grid;
+    std::unique_ptr<ModelChecker> checker;
 };
 
 TEST_F(DataGridTest, CurrentRowMovesTogetherWithTheDatasetBothWays)
