@@ -1,6 +1,8 @@
 #include "datastore/backup.h"
+#include "datastore/column_type.h"
 #include "datastore/connection.h"
 #include "datastore/errors.h"
+#include "datastore/sql_text.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -49,22 +51,6 @@ QStringList columnsOf(Connection &c, const QString &database, const QString &tab
     return columns;
 }
 
-bool isBinary(const MYSQL_FIELD &f)
-{
-    switch (f.type) {
-    case MYSQL_TYPE_TINY_BLOB:
-    case MYSQL_TYPE_MEDIUM_BLOB:
-    case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_STRING:
-    case MYSQL_TYPE_VAR_STRING:
-    case MYSQL_TYPE_BIT:
-        return f.charsetnr == 63;
-    default:
-        return false;
-    }
-}
-
 // Streams one table's rows from the snapshot session into the file, exactly as the server sends them
 // in text form (decimals and dates keep every digit).
 void copyRows(Connection &snap, const QString &database, const QString &table, const QStringList &columns,
@@ -85,7 +71,7 @@ void copyRows(Connection &snap, const QString &database, const QString &table, c
     std::vector<bool> binary;
     MYSQL_FIELD *fields = mysql_fetch_fields(res);
     for (unsigned i = 0; i < mysql_num_fields(res); ++i)
-        binary.push_back(isBinary(fields[i]));
+        binary.push_back(valueTypeOf(fields[i]) == QMetaType::QByteArray);
     bool stopped = false;
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         w.row(row, mysql_fetch_lengths(res), binary);

@@ -1,4 +1,5 @@
 #include "datastore/connection.h"
+#include "datastore/column_type.h"
 #include "datastore/database_placement.h"
 #include "datastore/embedded_server.h"
 #include "datastore/error_translator.h"
@@ -35,56 +36,6 @@ bool endsTransaction(int number)
         return true;
     default:
         return false;
-    }
-}
-
-// The type of the values read from a column. DECIMAL columns are read exactly, by the places the
-// column declares: amounts, quantities and rates each have their own type.
-int typeOf(const MYSQL_FIELD &f)
-{
-    switch (f.type) {
-    case MYSQL_TYPE_TINY:
-    case MYSQL_TYPE_SHORT:
-    case MYSQL_TYPE_LONG:
-    case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_YEAR:
-        return QMetaType::Int;
-    case MYSQL_TYPE_LONGLONG:
-        return QMetaType::LongLong;
-    case MYSQL_TYPE_DECIMAL:
-    case MYSQL_TYPE_NEWDECIMAL:
-        switch (f.decimals) {
-        case 0:
-            return QMetaType::LongLong;
-        case Quantity::decimals:
-            return qMetaTypeId<Quantity>();
-        case Rate::decimals:
-            return qMetaTypeId<Rate>();
-        default:
-            // 1, 2 and 4 places fit Money exactly; more (an average, a product of two columns) are
-            // rounded to Money's places by its rule.
-            return qMetaTypeId<Money>();
-        }
-    case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE:
-        return QMetaType::Double;
-    case MYSQL_TYPE_DATE:
-    case MYSQL_TYPE_NEWDATE:
-        return QMetaType::QDate;
-    case MYSQL_TYPE_TIME:
-        return QMetaType::QTime;
-    case MYSQL_TYPE_DATETIME:
-    case MYSQL_TYPE_TIMESTAMP:
-        return QMetaType::QDateTime;
-    case MYSQL_TYPE_TINY_BLOB:
-    case MYSQL_TYPE_MEDIUM_BLOB:
-    case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_STRING:
-    case MYSQL_TYPE_VAR_STRING:
-        return f.charsetnr == 63 ? QMetaType::QByteArray : QMetaType::QString;
-    default:
-        return QMetaType::QString;
     }
 }
 
@@ -512,7 +463,7 @@ ResultSet Connection::query(const QString &sql, const Params &params)
             fi.name = QString::fromUtf8(fs[i].name);
             fi.table = QString::fromUtf8(fs[i].org_table);
             fi.column = QString::fromUtf8(fs[i].org_name);
-            fi.type = QMetaType::Type(typeOf(fs[i]));
+            fi.type = QMetaType::Type(valueTypeOf(fs[i]));
             fi.decimals = int(fs[i].decimals);
             fi.autoIncrement = (fs[i].flags & AUTO_INCREMENT_FLAG) != 0;
             fi.primaryKey = (fs[i].flags & PRI_KEY_FLAG) != 0;

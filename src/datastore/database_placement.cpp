@@ -1,4 +1,5 @@
 #include "datastore/database_placement.h"
+#include "datastore/sql_text.h"
 #include "datastore/connection.h"
 #include "datastore/installer.h"
 
@@ -148,13 +149,6 @@ void finish(Connection &server, const QString &temporary, const QString &name, c
 QString completeMark() { return QStringLiteral("zelvio-kurulum-tamam"); }
 QString placingMark() { return QStringLiteral("zelvio-kurulum-suruyor"); }
 QString temporaryMark() { return QStringLiteral("zelvio-kurulum-gecici"); }
-
-QString quotedName(const QString &name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('`'), QStringLiteral("``"));
-    return QLatin1Char('`') + escaped + QLatin1Char('`');
-}
 
 QString temporaryDatabaseName(const QString &name) { return (QStringLiteral("kurulum_") + name).left(64); }
 

@@ -52,7 +52,4 @@ void discardTemporaryDatabase(Connection &server, const QString &temporary);
 // needs are gone; nothing is then changed.
 bool finishPlacing(Connection &server, const QString &name, QString *message, const InstallStep &step = {});
 
-// `name` quoted as an identifier; the name is one of ours or was checked by isValidDatabaseName.
-QString quotedName(const QString &name);
-
 } // namespace zelvio::datastore

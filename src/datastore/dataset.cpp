@@ -384,11 +384,11 @@ QString Dataset::derivedInsert(const Row &values) const
         const FieldInfo &f = m_rs.fields[size_t(i)];
         if (values[size_t(i)].isNull() && (f.autoIncrement || (f.notNull && f.hasDefault)))
             continue;
-        cols << QLatin1Char('`') + col + QLatin1Char('`');
+        cols << quotedName(col);
         markers << QLatin1Char(':') + col;
     }
-    return QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)").arg(m_table, cols.join(QStringLiteral(", ")),
-                                                                     markers.join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quotedName(m_table), cols.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
 }
 
 QStringList Dataset::changedColumns() const
@@ -409,25 +409,25 @@ QString Dataset::derivedUpdate(const QStringList &changed) const
     // the value it was read with: otherwise another till changed it and the row is not touched.
     QStringList sets, where;
     for (const QString &col : changed)
-        sets << QStringLiteral("`%1` = :%1").arg(col);
+        sets << quotedName(col) + QStringLiteral(" = :") + col;
     for (const QString &k : m_keys)
-        where << QStringLiteral("`%1` = :OLD_%1").arg(k);
+        where << quotedName(k) + QStringLiteral(" = :") + oldPrefix + k;
     for (const QString &col : changed) {
         // A FLOAT column does not give back the double it was compared with; it is written unguarded.
         const QMetaType::Type type = m_rs.fields[size_t(fieldIndex(col))].type;
         if (!m_keys.contains(col, Qt::CaseInsensitive) && type != QMetaType::Double)
-            where << QStringLiteral("`%1` <=> :OLD_%1").arg(col);
+            where << quotedName(col) + QStringLiteral(" <=> :") + oldPrefix + col;
     }
-    return QStringLiteral("UPDATE `%1` SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")),
-                                                            where.join(QStringLiteral(" AND ")));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(quotedName(m_table), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
 }
 
 QString Dataset::derivedDelete() const
 {
     QStringList where;
     for (const QString &k : m_keys)
-        where << QStringLiteral("`%1` = :OLD_%1").arg(k);
-    return QStringLiteral("DELETE FROM `%1` WHERE %2").arg(m_table, where.join(QStringLiteral(" AND ")));
+        where << quotedName(k) + QStringLiteral(" = :") + oldPrefix + k;
+    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(m_table), where.join(QStringLiteral(" AND ")));
 }
 
 Params Dataset::rowParams(const Row &values, const Row &old) const
@@ -457,8 +457,7 @@ void Dataset::readBack(int row, quint64 insertId)
                                                                          : QVariant(qlonglong(insertId));
         }
         const QString marker = QStringLiteral("ZELVIO_KEY_") + k;
-        const QString qualified = m_table.isEmpty() ? QStringLiteral("`%1`").arg(k)
-                                                    : QStringLiteral("`%1`.`%2`").arg(m_table, k);
+        const QString qualified = m_table.isEmpty() ? quotedName(k) : quotedName(m_table) + QLatin1Char('.') + quotedName(k);
         conds << qualified + QStringLiteral(" = :") + marker;
         p.set(marker, r[size_t(i)]);
     }

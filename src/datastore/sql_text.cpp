@@ -7,6 +7,8 @@ namespace zelvio::datastore {
 
 namespace {
 
+constexpr char16_t kLikeEscape = u'!';
+
 struct Clauses {
     qsizetype where = -1;   // start of the WHERE keyword
     qsizetype tail = -1;    // first of GROUP BY / HAVING / ORDER BY / LIMIT after it, or -1
@@ -118,6 +120,30 @@ QString setOrderBy(const QString &sqlIn, const QString &orderBy)
             at = begin + m.capturedStart();
     });
     return at >= 0 ? joinAt(sql, at, clause) : sql + QLatin1Char(' ') + clause;
+}
+
+QString quotedName(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + escaped + QLatin1Char('`');
+}
+
+QString likePrefix(const QString &typed)
+{
+    QString out;
+    out.reserve(typed.size() + 1);
+    for (const QChar c : typed) {
+        if (c == u'%' || c == u'_' || c == kLikeEscape)
+            out += kLikeEscape;
+        out += c;
+    }
+    return out + u'%';
+}
+
+QString likeCondition(const QString &expression, const QString &marker)
+{
+    return expression + QStringLiteral(" LIKE ") + marker + QStringLiteral(" ESCAPE '") + QChar(kLikeEscape) + u'\'';
 }
 
 } // namespace zelvio::datastore

@@ -2,6 +2,7 @@
 
 #include "datastore/errors.h"
 #include "datastore/sql_scan.h"
+#include "datastore/sql_text.h"
 #include "reports/rapor_services.h"
 #include "util/errors.h"
 #include "util/fixed_point.h"
@@ -15,9 +16,6 @@ namespace zelvio::reports {
 namespace {
 
 const QString kParamPrefix = QStringLiteral("RP_");
-// The escape character of prefix matches. Not the backslash, whose meaning inside an SQL literal
-// depends on the server's mode.
-constexpr char16_t kLikeEscape = u'!';
 
 class Builder {
 public:
@@ -84,18 +82,6 @@ QDateTime dateTime(const TKolonParam &row, const QVariant &value)
     if (!dt)
         badValue(row, value.toString(), QStringLiteral("tarih"));
     return *dt;
-}
-
-QString likePrefix(const QString &typed)
-{
-    QString out;
-    out.reserve(typed.size() + 1);
-    for (const QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == kLikeEscape)
-            out += kLikeEscape;
-        out += c;
-    }
-    return out + u'%';
 }
 
 // The elements of a list value: a list variant as it is; a text as the editor writes it, either
@@ -175,8 +161,15 @@ void addRow(Builder &b, FilterConditions &out, const TKolonParam &row, bool isSu
     const bool string = row.isDBType(QStringLiteral("string"));
 
     if (row.isKind(QStringLiteral("mCombo"))) {
-        if (string && v1 && !isSubReportQuery && !row.fieldDBValue1.toString().isEmpty())
-            out.orderBy = row.fieldDBValue1.toString();
+        const QString order = row.fieldDBValue1.toString();
+        if (!string || !v1 || isSubReportQuery || order.isEmpty())
+            return;
+        // The order is spliced into the query as text, so it must be one of the row's own columns,
+        // whatever put it into the row.
+        if (!row.sortColumns().contains(order))
+            throw datastore::UsageError("sort row \"" + row.fieldCaption.toStdString() + "\": \"" + order.toStdString()
+                                        + "\" is not one of its columns");
+        out.orderBy = order;
         return;
     }
     if (row.isKind(QStringLiteral("mListLink"))) {
@@ -202,8 +195,7 @@ void addRow(Builder &b, FilterConditions &out, const TKolonParam &row, bool isSu
         } else if (v2) {
             between(b, row, d1.toString(), d2.toString());
         } else if (row.valModified) {
-            b.add(row.fieldName + QStringLiteral(" LIKE ") + b.bind(likePrefix(d1.toString()))
-                  + QStringLiteral(" ESCAPE '") + QChar(kLikeEscape) + u'\'');
+            b.add(datastore::likeCondition(row.fieldName, b.bind(datastore::likePrefix(d1.toString()))));
         } else {
             equals(b, row, d1.toString());
         }

@@ -35,4 +35,12 @@ void TKolonParam::clear()
     fieldDBValue2 = QVariant();
 }
 
+QStringList TKolonParam::sortColumns() const
+{
+    QStringList out;
+    for (const QString &column : fieldDBValue2.toString().split(u'|', Qt::SkipEmptyParts))
+        out << column.trimmed();
+    return out;
+}
+
 } // namespace zelvio::reports

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -34,6 +35,8 @@ struct TKolonParam {
     QString valueText() const;
     // Empties both value pairs; a sort row keeps its lists and loses only the chosen sort.
     void clear();
+    // A sort row's columns to choose from (fieldDBValue2 split at "|"), the only orders it can give.
+    QStringList sortColumns() const;
 };
 
 } // namespace zelvio::reports

@@ -18,14 +18,6 @@ QStringList TmComboForm::captions(const TKolonParam &param)
     return out;
 }
 
-QStringList TmComboForm::columns(const TKolonParam &param)
-{
-    QStringList out;
-    for (const QString &column : param.fieldDBValue2.toString().split(u'|', Qt::SkipEmptyParts))
-        out << column.trimmed();
-    return out;
-}
-
 TmComboForm::TmComboForm(TKolonParam &param, QWidget *parent) : ValueEditor(param, parent)
 {
     auto *form = new QFormLayout;
@@ -43,7 +35,7 @@ bool TmComboForm::canConfirm() const { return cbKriter->currentIndex() >= 0; }
 void TmComboForm::store()
 {
     const int i = cbKriter->currentIndex();
-    const QStringList cols = columns(m_param);
+    const QStringList cols = m_param.sortColumns();
     m_param.fieldValue1 = cbKriter->currentText();
     m_param.fieldDBValue1 = i < cols.size() ? QVariant(cols[i]) : QVariant();
 }

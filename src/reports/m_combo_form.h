@@ -14,9 +14,9 @@ public:
 
     QComboBox *cbKriter = nullptr;
 
-    // The captions ("\"A\"|\"B\"" without the quotes) and the columns ("a|b") of a sort row.
+    // The captions ("\"A\"|\"B\"" without the quotes) of a sort row; its columns are
+    // TKolonParam::sortColumns.
     static QStringList captions(const TKolonParam &param);
-    static QStringList columns(const TKolonParam &param);
 
 protected:
     bool canConfirm() const override;

@@ -2,6 +2,7 @@
 #include "ui/grid_column_roles.h"
 
 #include "datastore/connection.h"
+#include "datastore/sql_text.h"
 #include "ui/column_format.h"
 
 #include <QMap>
@@ -10,26 +11,15 @@
 
 namespace zelvio::ui {
 
+using datastore::likeCondition;
+using datastore::likePrefix;
 using datastore::Params;
+using datastore::quotedName;
 using datastore::Row;
 
 namespace {
 
-QString quoted(const QString &name) { return QLatin1Char('`') + name + QLatin1Char('`'); }
-
 QString marker(int n) { return QStringLiteral("PGK%1").arg(n); }
-
-// A search text as the prefix of a LIKE pattern: its own wildcards match only themselves.
-QString likePrefix(const QString &text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -130,7 +120,7 @@ QString KeysetModel::orderByText(bool reversed) const
 {
     QStringList parts;
     for (const SortKey &k : fullOrder())
-        parts << quoted(k.field) + ((k.descending != reversed) ? QStringLiteral(" desc") : QString());
+        parts << quotedName(k.field) + ((k.descending != reversed) ? QStringLiteral(" desc") : QString());
     return QStringLiteral(" order by ") + parts.join(QStringLiteral(", "));
 }
 
@@ -145,7 +135,7 @@ QString KeysetModel::seekCondition(const Row &anchor, Direction direction, bool 
     for (int i = 0; i < order.size(); ++i) {
         const int f = fieldIndex(order[i].field);
         const QVariant v = f >= 0 ? anchor[size_t(f)] : QVariant();
-        const QString col = quoted(order[i].field);
+        const QString col = quotedName(order[i].field);
         const QString p = QLatin1Char(':') + marker(i);
         params.set(marker(i), v);
         const bool ascending = order[i].descending == (direction == Direction::Backward);
@@ -182,7 +172,7 @@ std::vector<Row> KeysetModel::readPage(const QString &seek, const Params &seekPa
     for (const QString &n : seekParams.names())
         p.set(n, seekParams.value(n));
     p.set(QStringLiteral("PGLIMIT"), limit);
-    const QString sql = QStringLiteral("select * from ") + quoted(m_table) + whereText({seek}) + orderByText(reversed)
+    const QString sql = QStringLiteral("select * from ") + quotedName(m_table) + whereText({seek}) + orderByText(reversed)
                         + QStringLiteral(" limit :PGLIMIT");
     ++m_queries;
     datastore::ResultSet rs = m_c.query(sql, p);
@@ -199,13 +189,13 @@ qint64 KeysetModel::countWhere(const QString &extra, const Params &extraParams)
     for (const QString &n : extraParams.names())
         p.set(n, extraParams.value(n));
     ++m_queries;
-    return m_c.scalar(QStringLiteral("select count(*) from ") + quoted(m_table) + whereText({extra}), p).toLongLong();
+    return m_c.scalar(QStringLiteral("select count(*) from ") + quotedName(m_table) + whereText({extra}), p).toLongLong();
 }
 
 void KeysetModel::readFields()
 {
     ++m_queries;
-    m_fields = m_c.query(QStringLiteral("select * from ") + quoted(m_table) + QStringLiteral(" where 0 = 1")).fields;
+    m_fields = m_c.query(QStringLiteral("select * from ") + quotedName(m_table) + QStringLiteral(" where 0 = 1")).fields;
     m_columnField.clear();
     for (const GridColumn &c : m_columns)
         m_columnField << fieldIndex(c.field);
@@ -409,12 +399,12 @@ void KeysetModel::fetchFor(int r)
     const QList<SortKey> order = fullOrder();
     QStringList cols;
     for (const SortKey &k : order)
-        cols << quoted(k.field);
+        cols << quotedName(k.field);
     Params p = m_params;
     p.set(QStringLiteral("PGOFFSET"), r);
     ++m_queries;
     const datastore::ResultSet anchor =
-        m_c.query(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + quoted(m_table)
+        m_c.query(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + quotedName(m_table)
                       + whereText({}) + orderByText(false) + QStringLiteral(" limit 1 offset :PGOFFSET"),
                   p);
     if (anchor.rows.empty()) {
@@ -473,8 +463,8 @@ int KeysetModel::rowOfKey(const QVariant &key)
     p.set(QStringLiteral("PGKEY"), key);
     ++m_queries;
     const datastore::ResultSet found =
-        m_c.query(QStringLiteral("select * from ") + quoted(m_table)
-                      + whereText({quoted(m_key) + QStringLiteral(" = :PGKEY")}),
+        m_c.query(QStringLiteral("select * from ") + quotedName(m_table)
+                      + whereText({quotedName(m_key) + QStringLiteral(" = :PGKEY")}),
                   p);
     if (found.rows.empty())
         return -1;
@@ -492,8 +482,8 @@ int KeysetModel::findAtOrAfter(const QString &field, const QString &text)
     p.set(QStringLiteral("PGFIND"), likePrefix(text));
     ++m_queries;
     const datastore::ResultSet found = m_c.query(
-        QStringLiteral("select * from ") + quoted(m_table)
-            + whereText({quoted(m_columns[column].field) + QStringLiteral(" like :PGFIND")}) + orderByText(false)
+        QStringLiteral("select * from ") + quotedName(m_table)
+            + whereText({likeCondition(quotedName(m_columns[column].field), QStringLiteral(":PGFIND"))}) + orderByText(false)
             + QStringLiteral(" limit 1"),
         p);
     if (found.rows.empty())

@@ -109,6 +109,24 @@ TEST_F(ExactAmountTest, ColumnsAreReadByTheirDeclaredPlaces)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select cast(1.25 as decimal(10,2))")).toDouble(), 1.25);
 }
 
+// Text and bytes are told apart by the column's character set, for every kind of string column: the
+// backup copies what is read as bytes unchanged, and a query gives the same cells the same types.
+TEST_F(ExactAmountTest, BinaryColumnsAreReadAsBytesAndTextAsText)
+{
+    db().exec(QStringLiteral("create table turler (BITS bit(12), IKILI varbinary(4), BLOK blob, METIN varchar(10), "
+                             "UZUN text)"));
+    db().exec(QStringLiteral("insert into turler values (b'111111111111', x'00ff', x'c3', 'Şeker', 'İğne')"));
+    const auto rs = db().query(QStringLiteral("select * from turler"));
+    ASSERT_EQ(rs.rows.size(), 1u);
+    const QVariant expected[] = {QByteArray("\x0f\xff"), QByteArray("\x00\xff", 2), QByteArray("\xc3"),
+                                 QStringLiteral("Şeker"), QStringLiteral("İğne")};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(rs.fields[i].name.toStdString());
+        EXPECT_EQ(rs.rows[0][i].typeId(), expected[i].typeId());
+        EXPECT_EQ(rs.rows[0][i], expected[i]);
+    }
+}
+
 TEST_F(ExactAmountTest, ThousandRowsOfOneKurusSumToExactlyTen)
 {
     const int product = addProduct(QStringLiteral("K1"));

@@ -1,6 +1,8 @@
 #include "datastore/params.h"
+#include "datastore/dataset.h"
 #include "datastore/errors.h"
 #include "datastore/sql_text.h"
+#include "db_test.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -82,3 +84,68 @@ TEST(SqlText, SetOrderByReplacesOrAdds)
         EXPECT_EQ(setOrderBy(QString::fromUtf8(c.sql), QString::fromUtf8(c.order)), QString::fromUtf8(c.expected));
     }
 }
+
+namespace {
+
+class SqlTextDb : public zelvio::test::DbTest {};
+
+// Prefix searches (the paged lists, the report filters) share one rule: what is typed matches only
+// itself, "%", "_", "!" and "\\" included, whether or not the server treats a backslash as an escape.
+TEST_F(SqlTextDb, PrefixMatchesTakeEveryTypedCharacterLiterally)
+{
+    const char *names[] = {"a%b", "a_b", "a!b", "a\\b", "axb", "a!%"};
+    int n = 0;
+    for (const char *name : names) {
+        db().exec(QStringLiteral("insert into urunler (URUN_BARKOD, URUN_TANIM) values (:B, :T)"),
+                  {{QStringLiteral("B"), QStringLiteral("L%1").arg(++n)}, {QStringLiteral("T"), QString::fromLatin1(name)}});
+    }
+    struct Case {
+        const char *typed;
+        const char *found; // the names found, sorted, joined by " "
+    };
+    const Case cases[] = {
+        {"a%", "a%b"}, {"a_", "a_b"}, {"a!", "a!% a!b"}, {"a!%", "a!%"}, {"a\\", "a\\b"},
+        {"ax", "axb"}, {"%", ""},     {"_", ""},         {"a", "a!% a!b a%b a\\b a_b axb"},
+    };
+    for (const char *mode : {"", "NO_BACKSLASH_ESCAPES"}) {
+        SCOPED_TRACE(*mode ? mode : "backslash escapes");
+        if (*mode)
+            db().exec(QStringLiteral("set session sql_mode = concat(@@sql_mode, ',%1')").arg(QString::fromLatin1(mode)));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed);
+            QStringList found;
+            for (const Row &r : db().query(QStringLiteral("select URUN_TANIM from urunler where ")
+                                               + likeCondition(QStringLiteral("URUN_TANIM"), QStringLiteral(":P")),
+                                           {{QStringLiteral("P"), likePrefix(QString::fromLatin1(c.typed))}})
+                                    .rows)
+                found << r.front().toString();
+            found.sort();
+            EXPECT_EQ(found.join(u' '), QString::fromLatin1(c.found));
+        }
+    }
+}
+
+// Identifiers are quoted with their backticks doubled: a table whose name holds one is read, added
+// to, changed and emptied through a dataset like any other.
+TEST_F(SqlTextDb, QuotedNamesDoubleTheirBackticks)
+{
+    EXPECT_EQ(quotedName(QStringLiteral("a`b")), QStringLiteral("`a``b`"));
+    const QString table = QStringLiteral("tek`tirnak");
+    db().exec(QStringLiteral("create table ") + quotedName(table)
+              + QStringLiteral(" (ID int auto_increment primary key, `ORDER` varchar(20))"));
+    Dataset d(db(), QStringLiteral("d"), QStringLiteral("select * from ") + quotedName(table));
+    d.setTable(table, {QStringLiteral("ID")});
+    d.open();
+    d.append();
+    d.setValue(QStringLiteral("ORDER"), QStringLiteral("bir"));
+    d.post();
+    EXPECT_GT(d.value(QStringLiteral("ID")).toInt(), 0);
+    d.edit();
+    d.setValue(QStringLiteral("ORDER"), QStringLiteral("iki"));
+    d.post();
+    EXPECT_EQ(scalar(QStringLiteral("select `ORDER` from ") + quotedName(table)).toString(), QStringLiteral("iki"));
+    d.remove();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + quotedName(table)).toInt(), 0);
+}
+
+} // namespace

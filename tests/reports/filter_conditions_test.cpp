@@ -194,6 +194,12 @@ TEST_F(FilterConditionsDb, SortRowReplacesTheOrderExceptOnTheSubReportQuery)
     // A query without an order of its own gets one.
     EXPECT_EQ(ids(QStringLiteral("SELECT ID FROM rp_t WHERE SAYI < 20 LIMIT 2"), buildConditions({sort}, {}, false)),
               (std::vector<int>{1, 2}));
+    // An order that is not one of the row's columns never reaches the query, whatever put it there.
+    for (const char *order : {"AD; DROP TABLE rp_t", "sleep(1)", "AD, (select 1)", "ID"}) {
+        SCOPED_TRACE(order);
+        sort.fieldDBValue1 = QString::fromLatin1(order);
+        EXPECT_THROW(buildConditions({sort}, {}, false), datastore::UsageError);
+    }
     // Clearing keeps the captions and columns to choose from.
     sort.clear();
     EXPECT_TRUE(sort.fieldValue1.isEmpty());

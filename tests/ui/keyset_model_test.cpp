@@ -134,7 +134,7 @@ TEST_F(KeysetModelTest, ConditionsNarrowTheRowsAndTheCount)
 TEST_F(KeysetModelTest, SearchLandsOnTheFirstRowStartingWithTheText)
 {
     db().exec(QStringLiteral("insert into urunler (URUN_BARKOD, URUN_TANIM) values ('X1', 'ISPANAK'), ('X2', 'İNCİR'), "
-                             "('X3', 'AD 3%'), ('X4', 'AD 30')"));
+                             "('X3', 'AD 3%'), ('X4', 'AD 30'), ('X5', 'AD 3!z'), ('X6', 'AD 3\\\\z')"));
     auto m = makeModel({{"URUN_TANIM", false}});
     const QList<qlonglong> expected = expectedIds(QStringLiteral("URUN_TANIM, URUN_ID"));
     const auto firstStarting = [&](const QString &prefix) {
@@ -156,6 +156,10 @@ TEST_F(KeysetModelTest, SearchLandsOnTheFirstRowStartingWithTheText)
               QVariant(QStringLiteral("İNCİR")));
     EXPECT_EQ(m->value(m->findAtOrAfter(QStringLiteral("URUN_TANIM"), QStringLiteral("AD 3%")), QStringLiteral("URUN_TANIM")),
               QVariant(QStringLiteral("AD 3%")));
+    for (const QString &name : {QStringLiteral("AD 3!z"), QStringLiteral("AD 3\\z")}) {
+        EXPECT_EQ(m->value(m->findAtOrAfter(QStringLiteral("URUN_TANIM"), name.chopped(1)), QStringLiteral("URUN_TANIM")),
+                  QVariant(name));
+    }
     EXPECT_EQ(m->findAtOrAfter(QStringLiteral("URUN_TANIM"), QStringLiteral("ZZZ")), -1);
 }
 
