@@ -79,6 +79,11 @@ TEST(DISABLED_RequiredToolsChild, NeedsAServerThatIsNotThere)
     ADD_FAILURE() << "went on without its server";
 }
 
+TEST(DISABLED_RequiredToolsChild, SkipsByItself)
+{
+    GTEST_SKIP() << "a skip of its own";
+}
+
 TEST(RequiredTools, CiIsSetByAnyValueButEmptyZeroOrFalse)
 {
     struct Case {
@@ -130,6 +135,20 @@ TEST(RequiredTools, AMissingRequirementSkipsOutsideCiAndFailsInCiNamingIt)
         EXPECT_TRUE(here.output.contains(QString::fromLatin1(c.named))) << here.output.toStdString();
         EXPECT_FALSE(here.output.contains(QStringLiteral("went on without"))) << here.output.toStdString();
     }
+}
+
+// A skip written without the helpers passes on a developer's machine and fails the run in CI.
+TEST(RequiredTools, AnyOtherSkipFailsTheRunInCi)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString filter = QStringLiteral("DISABLED_RequiredToolsChild.SkipsByItself");
+    const Run ci = runSuite(self, filter, "1");
+    EXPECT_NE(ci.exitCode, 0) << ci.output.toStdString();
+    EXPECT_TRUE(ci.output.contains(QStringLiteral("skipped in CI, where no test may skip: DISABLED_RequiredToolsChild.SkipsByItself")))
+        << ci.output.toStdString();
+    const Run here = runSuite(self, filter, "0");
+    EXPECT_EQ(here.exitCode, 0) << here.output.toStdString();
+    EXPECT_TRUE(here.output.contains(QStringLiteral("[  SKIPPED ]"))) << here.output.toStdString();
 }
 
 // The suites that need a program, run with an empty PATH: in CI each test that needs the program
