@@ -2,7 +2,6 @@
 #include "datastore/column_type.h"
 #include "datastore/connection.h"
 #include "datastore/errors.h"
-#include "datastore/sql_text.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,5 +1,4 @@
 #include "datastore/database_placement.h"
-#include "datastore/sql_text.h"
 #include "datastore/connection.h"
 #include "datastore/installer.h"
 

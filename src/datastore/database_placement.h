@@ -1,5 +1,8 @@
 #pragma once
 
+// quotedName, which every statement naming a database or table here uses.
+#include "datastore/sql_text.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>

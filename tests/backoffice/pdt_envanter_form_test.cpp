@@ -48,8 +48,9 @@ protected:
     }
     void TearDown() override
     {
-        if (checker)
+        if (checker) {
             EXPECT_TRUE(checker->failures().isEmpty()) << checker->failures().join(u'\n').toStdString();
+        }
         checker.reset();
         form.reset();
         ContextTest::TearDown();

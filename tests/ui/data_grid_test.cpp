@@ -71,8 +71,9 @@ protected:
     }
     void TearDown() override
     {
-        if (checker)
+        if (checker) {
             EXPECT_TRUE(checker->failures().isEmpty()) << checker->failures().join(u'\n').toStdString();
+        }
         checker.reset();
         grid.reset();
         DbTest::TearDown();

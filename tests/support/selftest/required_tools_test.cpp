@@ -35,14 +35,14 @@ private:
     QByteArray m_old;
 };
 
-struct Run {
+struct SuiteRun {
     int exitCode = -1;
     QString output;
 };
 
 // Runs a test program on `filter` with CI set to `ci` (unset for nullptr) and PATH set to
 // `path` (kept for an empty one).
-Run runSuite(const QString &program, const QString &filter, const char *ci, const QString &path = {})
+SuiteRun runSuite(const QString &program, const QString &filter, const char *ci, const QString &path = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (ci)
@@ -56,7 +56,7 @@ Run runSuite(const QString &program, const QString &filter, const char *ci, cons
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filter});
-    Run r;
+    SuiteRun r;
     if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished();
@@ -123,13 +123,13 @@ TEST(RequiredTools, AMissingRequirementSkipsOutsideCiAndFailsInCiNamingIt)
         SCOPED_TRACE(c.test);
         const QString filter = QStringLiteral("DISABLED_RequiredToolsChild.") + QString::fromLatin1(c.test);
 
-        const Run ci = runSuite(self, filter, "1");
+        const SuiteRun ci = runSuite(self, filter, "1");
         EXPECT_NE(ci.exitCode, 0) << ci.output.toStdString();
         EXPECT_TRUE(ci.output.contains(QString::fromLatin1(c.named))) << ci.output.toStdString();
         EXPECT_TRUE(ci.output.contains(QStringLiteral("[  FAILED  ]"))) << ci.output.toStdString();
         EXPECT_FALSE(ci.output.contains(QStringLiteral("went on without"))) << ci.output.toStdString();
 
-        const Run here = runSuite(self, filter, nullptr);
+        const SuiteRun here = runSuite(self, filter, nullptr);
         EXPECT_EQ(here.exitCode, 0) << here.output.toStdString();
         EXPECT_TRUE(here.output.contains(QStringLiteral("[  SKIPPED ]"))) << here.output.toStdString();
         EXPECT_TRUE(here.output.contains(QString::fromLatin1(c.named))) << here.output.toStdString();
@@ -142,11 +142,11 @@ TEST(RequiredTools, AnyOtherSkipFailsTheRunInCi)
 {
     const QString self = QCoreApplication::applicationFilePath();
     const QString filter = QStringLiteral("DISABLED_RequiredToolsChild.SkipsByItself");
-    const Run ci = runSuite(self, filter, "1");
+    const SuiteRun ci = runSuite(self, filter, "1");
     EXPECT_NE(ci.exitCode, 0) << ci.output.toStdString();
     EXPECT_TRUE(ci.output.contains(QStringLiteral("skipped in CI, where no test may skip: DISABLED_RequiredToolsChild.SkipsByItself")))
         << ci.output.toStdString();
-    const Run here = runSuite(self, filter, "0");
+    const SuiteRun here = runSuite(self, filter, "0");
     EXPECT_EQ(here.exitCode, 0) << here.output.toStdString();
     EXPECT_TRUE(here.output.contains(QStringLiteral("[  SKIPPED ]"))) << here.output.toStdString();
 }
@@ -174,17 +174,17 @@ TEST(RequiredTools, TestsThatNeedAHiddenProgramFailInCi)
         const QString named = QStringLiteral("the program %1 (Debian package %2)")
                                   .arg(QString::fromLatin1(c.tool), packageOf(QString::fromLatin1(c.tool)));
 
-        const Run ci = runSuite(program, filter, "1", emptyPath.path());
+        const SuiteRun ci = runSuite(program, filter, "1", emptyPath.path());
         EXPECT_NE(ci.exitCode, 0) << ci.output.toStdString();
         EXPECT_TRUE(ci.output.contains(named)) << ci.output.toStdString();
         EXPECT_FALSE(ci.output.contains(QStringLiteral("[       OK ]"))) << ci.output.toStdString();
 
-        const Run here = runSuite(program, filter, nullptr, emptyPath.path());
+        const SuiteRun here = runSuite(program, filter, nullptr, emptyPath.path());
         EXPECT_EQ(here.exitCode, 0) << here.output.toStdString();
         EXPECT_TRUE(here.output.contains(QStringLiteral("[  SKIPPED ]"))) << here.output.toStdString();
 
         // With the program there, the same tests run and pass, in CI too.
-        const Run found = runSuite(program, filter, "1");
+        const SuiteRun found = runSuite(program, filter, "1");
         EXPECT_EQ(found.exitCode, 0) << found.output.toStdString();
         EXPECT_TRUE(found.output.contains(QStringLiteral("[       OK ]"))) << found.output.toStdString();
         EXPECT_FALSE(found.output.contains(QStringLiteral("[  SKIPPED ]"))) << found.output.toStdString();
