@@ -18,6 +18,7 @@
 #include "counter/ui/paraustu_form.h"
 #include "datastore/connection_file.h"
 #include "datastore/dm.h"
+#include "datastore/schema_upgrade.h"
 #include "devices/io/device_service.h"
 #include "platform/kiosk_mode.h"
 #include "platform/login_name_store.h"
@@ -318,6 +319,18 @@ bool Shell::startupFirstHalf()
         if (endProgram)
             endProgram(1);
         return false;
+    }
+    // The database takes the steps of this version before anything reads it.
+    const datastore::SchemaUpgrade upgrade = datastore::upgradeSchema(m_dm->MyCon.settings());
+    if (!upgrade.problem.isEmpty()) {
+        m_context->errorLog().write(upgrade.problem);
+        m_context->prompter().errorMessage(upgrade.problem);
+        if (!upgrade.usable) {
+            m_dm->close();
+            if (endProgram)
+                endProgram(1);
+            return false;
+        }
     }
     return true;
 }

@@ -3,7 +3,6 @@
 #include "app/kavrena_form.h"
 #include "datastore/dm.h"
 #include "datastore/errors.h"
-#include "datastore/installer.h"
 #include "session/app_context.h"
 #include "settings/flag_list.h"
 #include "util/prompter.h"
@@ -44,14 +43,6 @@ bool runStartupSecondHalf(TKavrena_Form &form, CommandRegistry &commands, sessio
         return false;
     }
     form.eBarkod->setFocus();
-
-    // A database from an older version gets the permission paths added since. Failing that (a server
-    // account without the right to insert) is no reason to keep the counter closed.
-    try {
-        datastore::addMissingPermissions(dm.MyCon);
-    } catch (const std::exception &e) {
-        context.errorLog().write(QStringLiteral("Eksik yetki tanımları eklenemedi: ") + QString::fromUtf8(e.what()));
-    }
 
     // The lookups every window relies on; without them the counter cannot work.
     try {

@@ -1,6 +1,7 @@
 #include "datastore/database_placement.h"
 #include "datastore/connection.h"
 #include "datastore/installer.h"
+#include "datastore/schema_upgrade.h"
 
 #include <stdexcept>
 
@@ -199,6 +200,10 @@ void buildTemporaryDatabase(Connection &server, const QString &temporary, const 
     report(step, QStringLiteral("gecici-veritabani"));
     server.exec(QStringLiteral("USE ") + quotedName(temporary));
     server.execScript(schemaScript());
+    // A new database takes the same steps as an old one, so the two never differ.
+    const SchemaUpgrade upgrade = upgradeSchema(server);
+    if (!upgrade.problem.isEmpty())
+        throw std::runtime_error(upgrade.problem.toStdString());
     report(step, QStringLiteral("sema-kuruldu"));
 }
 

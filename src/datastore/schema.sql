@@ -1,6 +1,8 @@
 -- Zelvio database. Run by the installer against an empty database through a utf8mb4 connection;
 -- the tables store latin5 with the Turkish collation, so comparisons follow Turkish letter rules.
 -- InnoDB keeps a sale of many lines all or nothing.
+-- This is the shape every database starts from; later changes are numbered steps in
+-- schema_upgrade.cpp, which old and new databases alike take, so this file stays as it is.
 
 CREATE TABLE urunler (
   URUN_ID          INT NOT NULL AUTO_INCREMENT,
