@@ -57,9 +57,10 @@ protected:
         old.execScript(schemaScript());
         // Laid down before the permission paths for backup and restore existed, and in use.
         old.exec(QStringLiteral("delete from yetkiler where YETKI_ID in (70, 71)"));
-        old.exec(QStringLiteral("insert into urunler (URUN_BARKOD, URUN_TANIM, URUN_MIKTAR) values ('E1', 'Eski', 10)"));
-        old.exec(QStringLiteral("insert into islem (ISLEM_TURU, ISLEM_URUNREF, ISLEM_MIKTAR) "
-                                "select 'Satış', URUN_ID, 2 from urunler"));
+        const qint64 product =
+            old.exec(QStringLiteral("insert into urunler (URUN_BARKOD, URUN_TANIM, URUN_MIKTAR) values ('E1', 'Eski', 10)")).insertId;
+        old.exec(QStringLiteral("insert into islem (ISLEM_TURU, ISLEM_URUNREF, ISLEM_MIKTAR) values ('Satış', :U, 2)"),
+                 {{QStringLiteral("U"), product}});
     }
     void TearDown() override
     {
@@ -96,8 +97,8 @@ TEST_F(SchemaSteps, AnOldDatabaseTakesEveryStepOnceAndEndsShapedLikeANewOne)
 
     // The permission rows the start-up used to add by hand come with a step; the shop's data stays.
     EXPECT_EQ(oldScalar(QStringLiteral("select count(*) from yetkiler where YETKI_ID in (70, 71)")), 2);
-    EXPECT_EQ(oldScalar(QStringLiteral("select sum(ISLEM_MIKTAR) from islem")), 2);
-    EXPECT_EQ(oldScalar(QStringLiteral("select URUN_MIKTAR from urunler")), 8);
+    EXPECT_EQ(oldScalar(QStringLiteral("select count(*) from islem where ISLEM_MIKTAR = 2")), 1);
+    EXPECT_EQ(oldScalar(QStringLiteral("select count(*) from urunler where URUN_MIKTAR = 8")), 1);
 
     // A new installation takes the same steps: both end with the same tables, columns and keys.
     EXPECT_EQ(shapeOf(old, oldName), shapeOf(db(), databaseName));
@@ -160,7 +161,7 @@ TEST_F(SchemaSteps, AFailingStepLeavesTheVersionAndSaysWhyAndRunsAgainAtTheNextS
     }
 
     // Mended, the step runs at the next start, once.
-    old.exec(QStringLiteral("CREATE TABLE olmayan_tablo (X INT)"));
+    old.exec(QStringLiteral("CREATE TABLE olmayan_tablo (Y INT)"));
     steps.push_back({next, QStringLiteral("deneme adımı"), false, cases[0].run});
     const SchemaUpgrade mended = upgradeSchema(old, steps);
     EXPECT_TRUE(mended.problem.isEmpty()) << mended.problem.toStdString();
