@@ -19,8 +19,8 @@
 namespace zelvio::test {
 namespace {
 
-// The schema's tables and stock triggers.
-constexpr int kTables = 12;
+// The schema's tables (with the schema steps' version table) and stock triggers.
+constexpr int kTables = 13;
 constexpr int kTriggers = 3;
 
 struct DatabaseReport {
