@@ -344,8 +344,15 @@ void Basket::restore(QList<BasketLine> lines, const BasketTotals &totals)
     m_indirim = totals.indirim;
     m_discount = totals.discount;
     m_discountRate = totals.discountRate;
-    m_grandTotal = totals.grandTotal;
-    m_totalLabel = totals.grandTotal.toDisplay(kKurus);
+    // The total shown is the one of the lines that came back: what the till will record is what the
+    // cashier must see. The kept total only says whether the kept currency texts still belong to it.
+    const Money fromLines = (KolonToplam(BasketColumn::cTUTAR) - m_discount).rounded(kKurus);
+    if (fromLines != totals.grandTotal) {
+        ToplamHesapla();
+        return;
+    }
+    m_grandTotal = fromLines;
+    m_totalLabel = fromLines.toDisplay(kKurus);
     m_usd = totals.usd;
     m_euro = totals.euro;
     m_sterling = totals.sterling;

@@ -111,9 +111,9 @@ public:
 
     // The values beside the lines as they are now.
     BasketTotals totals() const;
-    // A held basket comes back: its lines and the values kept beside them, shown as they were held.
-    // Nothing is recomputed (a currency rate changed meanwhile does not change the held texts); the
-    // next scan or discount recomputes as usual.
+    // A held basket comes back: its lines and the values kept beside them, shown as they were held
+    // (a currency rate changed meanwhile does not change the held texts). The grand total is the one
+    // of the lines; when it differs from the kept one, everything is recomputed from the lines.
     void restore(QList<BasketLine> lines, const BasketTotals &totals);
 
 Q_SIGNALS:

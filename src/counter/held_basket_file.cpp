@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <cmath>
+
 namespace zelvio::counter {
 
 namespace {
@@ -102,6 +104,33 @@ QVariant decodeCell(QByteArrayView cell)
     return out;
 }
 
+// The digest only proves the file is whole, not that its values are: a file written by hand (or by a
+// faulty build) may carry a NaN, an infinity or a word in an amount column, and once recalled such a
+// line breaks every total computed after it. Each cell is read here the way the counter will read it,
+// so a value that cannot be used refuses the file as damaged instead.
+void checkValues(const BasketLine &line)
+{
+    for (const BasketColumnInfo &info : basketColumns()) {
+        const QVariant &cell = line.cell(info.column);
+        if (cell.metaType().id() == QMetaType::Double && !std::isfinite(cell.toDouble()))
+            throw util::FileError(damaged());
+        try {
+            if (info.column == BasketColumn::cADET)
+                util::Quantity::fromVariant(cell);
+            else if (info.numeric)
+                util::Money::fromVariant(cell);
+        } catch (const std::exception &) { // ConversionError, or a value beyond the amounts' range
+            throw util::FileError(damaged());
+        }
+    }
+    const QVariant &id = line.cell(BasketColumn::cURUNID);
+    bool ok = true;
+    if (id.isValid() && !id.isNull())
+        id.toLongLong(&ok);
+    if (!ok)
+        throw util::FileError(damaged());
+}
+
 } // namespace
 
 QByteArray encodeHeldBasket(const QList<BasketLine> &lines)
@@ -148,6 +177,7 @@ QList<BasketLine> decodeHeldBasket(const QByteArray &bytes)
         BasketLine line;
         for (int c = 0; c < kBasketColumnCount; ++c)
             line.cells[static_cast<std::size_t>(c)] = decodeCell(cells[c]);
+        checkValues(line);
         lines.append(std::move(line));
     }
     return lines;

@@ -414,8 +414,9 @@ TEST_F(BasketTest, SatisTemizleStartsANewSale)
     EXPECT_EQ(cleared, 1);
 }
 
-// A held basket comes back as it was shown: the totals are not recomputed from the lines (here they
-// would give 1.200,00), while every reader still takes text cells exactly.
+// A held basket comes back as it was shown, its currency texts included, when its lines give the
+// total that was held; lines that give another total (a file that was replaced) are what is shown
+// and recorded, so everything is recomputed from them. Every reader takes text cells exactly.
 TEST_F(BasketTest, RestoredBasketShowsTheHeldTotalsAndReadsTextCells)
 {
     BasketLine a;
@@ -431,15 +432,22 @@ TEST_F(BasketTest, RestoredBasketShowsTheHeldTotalsAndReadsTextCells)
     held.indirim = money("5");
     held.discount = money("35");
     held.discountRate = util::Rate::parseDb(QStringLiteral("2.83"));
-    held.grandTotal = money("1234.56");
+    held.grandTotal = money("1234.56"); // not what the lines give
     held.usd = QStringLiteral("42,94");
     held.euro = QStringLiteral("39,57");
     held.sterling = QStringLiteral("34,18");
     display.events.clear();
     basket.restore({a, b}, held);
+    EXPECT_EQ(basket.eGToplam(), money("1200"));
+    EXPECT_EQ(basket.kTopLabel(), QStringLiteral("1.200,00"));
+    EXPECT_NE(basket.lEuro(), QStringLiteral("39,57"));
+    EXPECT_EQ(display.events, QStringList{QStringLiteral("total:1.200,00")});
 
+    held.grandTotal = money("1200");
+    display.events.clear();
+    basket.restore({a, b}, held);
     EXPECT_EQ(basket.totals(), held);
-    EXPECT_EQ(basket.kTopLabel(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(basket.kTopLabel(), QStringLiteral("1.200,00"));
     EXPECT_EQ(basket.lEuro(), QStringLiteral("39,57"));
     EXPECT_TRUE(display.events.isEmpty());
     EXPECT_EQ(basket.KolonToplam(C::cTUTAR), money("1235"));

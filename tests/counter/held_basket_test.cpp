@@ -7,6 +7,7 @@
 #include "settings/flag_list.h"
 #include "util/errors.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,6 +91,48 @@ TEST(HeldBasketFileTest, ADamagedFileIsRefusedWhole)
     for (const auto &c : cases) {
         try {
             decodeHeldBasket(c.bytes);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const util::FileError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Bekleyen sepet dosyası bozuk"))) << c.name;
+        }
+    }
+}
+
+// A file as someone with a text editor could make it: `from` replaced by `to` in a good file, and
+// the digest made anew over the result, so only the values can give it away.
+QByteArray resigned(QByteArray file, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = file.indexOf(from);
+    EXPECT_GE(at, 0) << from.constData();
+    file.replace(at, from.size(), to);
+    const qsizetype sumLine = file.lastIndexOf('\n', file.size() - 2) + 1;
+    file.truncate(sumLine);
+    return file + "SHA256 " + QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex() + '\n';
+}
+
+TEST(HeldBasketFileTest, ValuesThatNoTotalCanUseAreRefusedEvenUnderAValidDigest)
+{
+    const QByteArray good = encodeHeldBasket({awkwardLine()});
+    ASSERT_NO_THROW(decodeHeldBasket(resigned(good, "S:KG", "S:LT"))); // the re-signing itself is sound
+    const struct {
+        const char *name;
+        QByteArray from, to;
+    } cases[] = {
+        {"NaN amount", "D:0.10000000000000001", "D:nan"},
+        {"infinite amount", "D:0.10000000000000001", "D:inf"},
+        {"minus infinity", "D:0.10000000000000001", "D:-inf"},
+        {"beyond the amounts' range", "D:0.10000000000000001", "D:1e300"},
+        {"a word as amount", "D:0.10000000000000001", "S:on%20lira"},
+        {"a word as price", "M:-1234567.8901", "S:abc"},
+        {"a word as quantity", "Q:1.255", "S:bir"},
+        {"an infinite quantity", "Q:1.255", "D:inf"},
+        {"a NaN VAT rate", "I:18", "D:nan"},
+        {"a word as product id", "L:9000000001", "S:x"},
+        {"a NaN in a text column", "S:KG", "D:nan"},
+    };
+    for (const auto &c : cases) {
+        try {
+            const QList<BasketLine> lines = decodeHeldBasket(resigned(good, c.from, c.to));
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const util::FileError &e) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("Bekleyen sepet dosyası bozuk"))) << c.name;
@@ -225,6 +268,31 @@ TEST_F(HeldBasketTest, ADamagedOrMissingFileOnRecallAddsNothingAndKeepsTheBasket
     writeFile(good);
     EXPECT_EQ(held.SepetBeklet(basket, pending), HeldBasket::Outcome::Recalled);
     EXPECT_EQ(basket.lineCount(), 2);
+}
+
+TEST_F(HeldBasketTest, TheRecalledTotalIsTheOneOfTheRecalledLines)
+{
+    scan(product(QStringLiteral("8690000000011"), "4"));
+    scan(product(QStringLiteral("8690000000028"), "5"), "2");
+    ASSERT_EQ(basket.eGToplam(), money("14"));
+    ASSERT_EQ(held.SepetBeklet(basket, pending), HeldBasket::Outcome::Held);
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+
+    // Another valid file in its place (one line's amount made larger): the screen must show what
+    // would be recorded, not the total kept from the hold.
+    const QByteArray other = resigned(good, "\tM:10\t", "\tM:25\t");
+    ASSERT_NE(other, good);
+    QFile out(path());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(other);
+    out.close();
+    ASSERT_EQ(held.SepetBeklet(basket, pending), HeldBasket::Outcome::Recalled);
+    EXPECT_EQ(basket.eGToplam(), money("29"));
+    EXPECT_EQ(basket.kTopLabel(), QStringLiteral("29,00"));
+    EXPECT_EQ(basket.lUsd(), QStringLiteral("1,01")); // 29 / 28,75, at the rates of now
 }
 
 TEST_F(HeldBasketTest, ABasketThatCannotBeWrittenStaysOnTheCounter)
