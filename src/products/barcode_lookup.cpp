@@ -1,5 +1,6 @@
 #include "products/barcode_lookup.h"
 
+#include "util/clipped_text.h"
 #include "util/inifile.h"
 
 #include <QDir>
@@ -13,6 +14,17 @@ namespace {
 
 const QString missingField = QStringLiteral("XXXXXXXXXX");
 const QString endpointFile = QStringLiteral("gelen.php");
+
+// "-8", "%-18", "-1,5": a rate as the service may write it, read only far enough to see its sign.
+bool isNegativeRate(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('%'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double rate = t.trimmed().toDouble(&ok);
+    return ok && rate < 0;
+}
 
 } // namespace
 
@@ -54,7 +66,7 @@ LookupReply parseLookupReply(const QString &replyText)
     LookupReply reply;
     const QString text = replyText.trimmed();
     if (text.contains(QStringLiteral("Hata"))) {
-        reply.failure = QStringLiteral("Barkod servisi: ") + text.left(120);
+        reply.failure = QStringLiteral("Barkod servisi: ") + util::clippedText(text, 120);
         return reply;
     }
     // A field is the text before its closing "|"; what follows the last "|" closes nothing.
@@ -94,8 +106,14 @@ LookupReply parseLookupReply(const QString &replyText)
             return reply;
         }
         match.price = *amount;
+        // A price or VAT rate below zero is nothing a product card can take: such an entry is not
+        // offered, the others still are.
+        if (match.price < util::Money() || isNegativeRate(match.vatRate))
+            continue;
         reply.matches.push_back(match);
     }
+    if (reply.matches.empty())
+        reply.failure = QStringLiteral("Barkod servisinin önerdiği ürünlerin fiyatı ya da KDV oranı geçersiz.");
     return reply;
 }
 

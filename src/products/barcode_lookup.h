@@ -53,7 +53,7 @@ struct LookupReply {
 // Reads the service's plain-text answer: trimmed; "Hata" anywhere means no answer; otherwise fields
 // closed by "|" (each trimmed, a missing one reading as ten "X"): an ignored field, the number of
 // matches, then five fields per match (barcode, name, price with "." as decimal point, price date,
-// VAT rate).
+// VAT rate). A match with a price or VAT rate below zero is left out; none left is a failure.
 LookupReply parseLookupReply(const QString &reply);
 
 // The form fields of a request, in the service's order.

@@ -1,5 +1,7 @@
 #include "reference/rates_reply.h"
 
+#include "util/clipped_text.h"
+
 #include <optional>
 
 namespace zelvio::reference {
@@ -82,7 +84,7 @@ RatesReply readRatesReply(const QByteArray &body)
         return r;
     if (reply.contains(QStringLiteral("Warning"))) {
         r.kind = RatesReply::Kind::Warning;
-        r.text = reply;
+        r.text = util::clippedText(reply);
         return r;
     }
     r.kind = RatesReply::Kind::Unreadable;

@@ -25,7 +25,7 @@ QStringList fieldItems(const QString &field);
 struct RatesReply {
     enum class Kind {
         Empty,      // nothing came back
-        Warning,    // the service reported a problem; `text` is its reply
+        Warning,    // the service reported a problem; `text` is its reply, clipped for a message box
         Unreadable, // fields or rates missing, or a rate that is no positive number
         Rates,
     };

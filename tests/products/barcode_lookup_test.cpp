@@ -52,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"short", "x|2|869|A|1|d|10|869|B|", false, 0},
                       ReplyCase{"lastFieldUnclosed", "x|1|869|A|1|d|10", false, 0},
                       ReplyCase{"priceNotANumber", "x|1|869|A|on lira|d|10|", false, 0},
-                      ReplyCase{"empty", "", false, 0}),
+                      ReplyCase{"empty", "", false, 0},
+                      // A negative price or VAT rate is never offered; the sound entries still are.
+                      ReplyCase{"negativePrice", "x|2|869|A|-12.5|d|10|869|B|3|d|20|", true, 1},
+                      ReplyCase{"negativeVat", "x|2|869|A|12.5|d|-18|869|B|3|d|%-8|", false, 0},
+                      ReplyCase{"negativeOnly", "x|1|869|A|-0.01|d|10|", false, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReplyParsing, MatchFieldsInTheServicesOrder)

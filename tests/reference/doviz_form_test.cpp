@@ -120,6 +120,17 @@ TEST_F(DovizFormTest, AnEmptyOrWarningReplyStoresNothingAndIsShown)
     EXPECT_FALSE(form->fetchRates(false));
     EXPECT_EQ(prompter.texts(), QStringList{QString::fromLatin1(warning)});
     expectStoredUnchanged();
+
+    // A warning of a server gone wrong can be as long as a page dump: the box shows its start.
+    prompter.clear();
+    server.answers = {reply(warning + "\r\n<pre>" + QByteArray(500'000, 'x') + "</pre>")};
+    EXPECT_FALSE(form->fetchRates(false));
+    const QStringList shown = prompter.texts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QString::fromLatin1(warning) + QStringLiteral(" <pre>xxx"))) << shown[0].left(100).toStdString();
+    EXPECT_LE(shown[0].size(), 300);
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("…")));
+    expectStoredUnchanged();
 }
 
 TEST_F(DovizFormTest, AnUnreachableServiceOnOpeningShowsNothingAndKeepsTheStoredRates)
