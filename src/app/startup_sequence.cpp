@@ -3,6 +3,7 @@
 #include "app/kavrena_form.h"
 #include "datastore/dm.h"
 #include "datastore/errors.h"
+#include "datastore/database_placement.h"
 #include "session/app_context.h"
 #include "settings/flag_list.h"
 #include "util/prompter.h"
@@ -43,6 +44,17 @@ bool runStartupSecondHalf(TKavrena_Form &form, CommandRegistry &commands, sessio
         return false;
     }
     form.eBarkod->setFocus();
+
+    // Temporary databases of an installation or a restore that was killed before its move would
+    // otherwise stay on the server for ever, each as large as a shop.
+    try {
+        const QStringList dropped = datastore::discardAbandonedTemporaryDatabases(dm.MyCon);
+        if (!dropped.isEmpty())
+            context.errorLog().write(QStringLiteral("Yarım kalmış kurulumdan kalan geçici veri tabanları silindi: ")
+                                     + dropped.join(QStringLiteral(", ")));
+    } catch (const std::exception &e) {
+        context.errorLog().write(QStringLiteral("Geçici veri tabanları silinemedi: ") + QString::fromUtf8(e.what()));
+    }
 
     // The lookups every window relies on; without them the counter cannot work.
     try {

@@ -257,9 +257,26 @@ BackupOutcome restoreBackup(Connection &live, const QString &file, const QString
         return failed(session.lastOpenError());
     const QString temporary = temporaryDatabaseName(newDatabase);
     try {
-        if (databaseState(session, newDatabase) != DatabaseState::Missing)
+        switch (databaseState(session, newDatabase)) {
+        case DatabaseState::Missing:
+            break;
+        case DatabaseState::Placing: {
+            // An earlier restore (or installation) into this name was stopped after it took the
+            // name: its rows were all loaded and checked before that, only the move was left. It is
+            // finished here rather than leaving a name nobody can use or explain.
+            QString why;
+            if (!finishPlacing(session, newDatabase, &why, step))
+                return failed(why);
+            return failed(QStringLiteral("'%1' veri tabanına daha önce başlanan bir yükleme yarıda kalmıştı; şimdi "
+                                         "tamamlandı ve '%1' kullanılabilir. Bu yedek yüklenmedi; yüklemek için başka "
+                                         "bir ad seçin.")
+                              .arg(newDatabase));
+        }
+        case DatabaseState::Complete:
+        case DatabaseState::Unmarked:
             return failed(QStringLiteral("'%1' adında bir veri tabanı zaten var; yedek başka bir adla yüklenmeli.")
                               .arg(newDatabase));
+        }
         buildTemporaryDatabase(session, temporary, step);
 
         // The backup's tables and columns must be the program's: names from the file are only ever

@@ -6,20 +6,70 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+
 namespace zelvio::datastore {
 
 namespace {
 
 QString namePattern(const QString &database) { return database + QStringLiteral("-*.yedek"); }
 
-void keepNewest(const QString &programDir, const QString &database)
+// A clock put right by a second or two is not worth a message; one that went back is.
+constexpr qint64 kClockSlackSeconds = 60;
+
+// The database's backups, newest written first. The time the file was written decides, not the date
+// in its name: a till whose clock fell behind (a dead clock battery) names new backups with old dates.
+// Files written in the same instant keep their names' order.
+QFileInfoList backupInfos(const QString &programDir, const QString &database)
 {
-    const QStringList files = backupFiles(programDir, database);
-    for (qsizetype i = kBackupsKept; i < files.size(); ++i)
-        QFile::remove(files[i]);
+    QFileInfoList infos = QDir(backupFolder(programDir)).entryInfoList({namePattern(database)}, QDir::Files, QDir::NoSort);
+    std::sort(infos.begin(), infos.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const QDateTime ta = a.lastModified();
+        const QDateTime tb = b.lastModified();
+        return ta != tb ? ta > tb : a.fileName() > b.fileName();
+    });
+    return infos;
+}
+
+// Keeps `justMade` and the newest others up to kBackupsKept in all. The backup just taken always
+// stays, whatever the clock said when it was written: it is the one the shop most needs.
+void keepNewest(const QString &programDir, const QString &database, const QString &justMade)
+{
+    int kept = 1;
+    for (const QFileInfo &info : backupInfos(programDir, database)) {
+        if (info.absoluteFilePath() == QFileInfo(justMade).absoluteFilePath())
+            continue;
+        if (kept < kBackupsKept)
+            ++kept;
+        else
+            QFile::remove(info.absoluteFilePath());
+    }
+}
+
+// The newest backup's writing time when `now` is behind it, so the user can be told before the
+// dates of everything written from now on are wrong too.
+std::optional<QDateTime> clockBehind(const QString &programDir, const QString &database, const QDateTime &now)
+{
+    const QFileInfoList infos = backupInfos(programDir, database);
+    if (infos.isEmpty())
+        return std::nullopt;
+    const QDateTime newest = infos.front().lastModified();
+    if (now.secsTo(newest) > kClockSlackSeconds)
+        return newest;
+    return std::nullopt;
 }
 
 } // namespace
+
+QString clockBehindMessage(const QDateTime &now, const QDateTime &newestBackup)
+{
+    const QString format = QStringLiteral("dd.MM.yyyy HH:mm");
+    return QStringLiteral("Bilgisayarın tarihi ve saati (%1) en son alınan yedeğin tarihinden (%2) geride. Saat pili "
+                          "bitmiş ya da saat yanlış ayarlanmış olabilir; tarih ve saati düzeltin, yoksa satışlar ve "
+                          "yedekler yanlış tarihle kaydedilir.")
+        .arg(now.toString(format), newestBackup.toLocalTime().toString(format));
+}
 
 QString backupFolder(const QString &programDir) { return QDir(programDir).filePath(QStringLiteral("yedek")); }
 
@@ -30,12 +80,9 @@ QString backupFileName(const QString &database, const QDateTime &taken)
 
 QStringList backupFiles(const QString &programDir, const QString &database)
 {
-    QDir dir(backupFolder(programDir));
-    // The names carry the date, so they sort by age; newest first.
-    const QStringList names = dir.entryList({namePattern(database)}, QDir::Files, QDir::Name | QDir::Reversed);
     QStringList files;
-    for (const QString &n : names)
-        files << dir.filePath(n);
+    for (const QFileInfo &info : backupInfos(programDir, database))
+        files << info.absoluteFilePath();
     return files;
 }
 
@@ -45,21 +92,27 @@ BackupOutcome backupNow(Connection &live, const QString &programDir, Prompter &p
     const QString database = live.settings().database;
     const QString folder = backupFolder(programDir);
     BackupOutcome outcome;
+    std::optional<QDateTime> behind;
     if (!QDir().mkpath(folder)) {
         outcome.message = QStringLiteral("Yedek alınamadı: \"%1\" klasörü oluşturulamadı.").arg(folder);
     } else {
+        behind = clockBehind(programDir, database, now);
         QString file = QDir(folder).filePath(backupFileName(database, now));
         for (int n = 2; QFileInfo::exists(file); ++n)
             file = QDir(folder).filePath(backupFileName(database, now).replace(QStringLiteral(".yedek"),
                                                                               QStringLiteral("-%1.yedek").arg(n)));
         outcome = writeBackup(live, file, now, progress);
         if (outcome.ok)
-            keepNewest(programDir, database);
+            keepNewest(programDir, database, file);
     }
     if (!outcome.ok)
         prompter.errorMessage(outcome.message);
     else if (tellSuccess)
         prompter.normalMessage(outcome.message);
+    // Told after every backup, the end of the day's included: nothing else shows that the dates the
+    // till writes (on sales too) have gone wrong.
+    if (outcome.ok && behind)
+        prompter.errorMessage(clockBehindMessage(now, *behind));
     return outcome;
 }
 

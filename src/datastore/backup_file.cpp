@@ -168,6 +168,21 @@ BackupReader::BackupReader(QIODevice &in) : m_in(in) {}
 
 bool BackupReader::rewind() { return m_in.seek(0); }
 
+namespace {
+
+// A line without its end. A copy that went through a Windows editor or a text-mode transfer ends
+// its lines with CR LF; the writer escapes every carriage return inside a value, so a CR before the
+// line feed can only be such a line end, and the file reads (and its digest matches) as written.
+void chopLineEnd(QByteArray &line)
+{
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+}
+
+} // namespace
+
 bool BackupReader::verify(BackupContents *contents, QString *why)
 {
     auto refuse = [why](const QString &reason) {
@@ -186,7 +201,7 @@ bool BackupReader::verify(BackupContents *contents, QString *why)
         QByteArray l = m_in.readLine();
         if (!l.endsWith('\n'))
             return refuse(QStringLiteral("Yedek dosyası eksik: son satırı yarım kalmış."));
-        l.chop(1);
+        chopLineEnd(l);
         if (ended)
             return refuse(QStringLiteral("Yedek dosyasının sonunda fazladan satır var."));
         const QList<QByteArray> f = l.split('\t');
@@ -243,7 +258,7 @@ BackupReader::Record BackupReader::next(QString *table, QStringList *columns, st
 {
     while (!m_in.atEnd()) {
         QByteArray l = m_in.readLine();
-        l.chop(1);
+        chopLineEnd(l);
         const QList<QByteArray> f = l.split('\t');
         if (f[0] == "s") {
             values->clear();

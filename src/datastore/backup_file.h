@@ -24,7 +24,7 @@ namespace zelvio::datastore {
 //   son           rows  sha256              total rows and the digest of every line before this one
 //
 // A file without its last line, or whose digest does not match, is refused before anything is
-// restored from it.
+// restored from it. Lines ending in CR LF (a copy made through a text-mode transfer) read the same.
 struct BackupTrigger {
     QString name, timing, event, table, body;
 };

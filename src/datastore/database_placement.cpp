@@ -250,4 +250,36 @@ bool finishPlacing(Connection &server, const QString &name, QString *message, co
     return true;
 }
 
+QStringList discardAbandonedTemporaryDatabases(Connection &server)
+{
+    const ResultSet rs = server.query(QStringLiteral("select SCHEMA_NAME, SCHEMA_COMMENT from information_schema.SCHEMATA "
+                                                     "where SCHEMA_COMMENT in (:TEMP, :PLACING)"),
+                                      {{QStringLiteral("TEMP"), temporaryMark()}, {QStringLiteral("PLACING"), placingMark()}});
+    // A move that was stopped half-way still needs its temporary database to be finished.
+    QStringList needed;
+    QStringList candidates;
+    for (const Row &r : rs.rows) {
+        if (r[1].toString() == placingMark())
+            needed << temporaryDatabaseName(r[0].toString());
+        else
+            candidates << r[0].toString();
+    }
+    QStringList dropped;
+    for (const QString &temporary : candidates) {
+        if (needed.contains(temporary))
+            continue;
+        // Being built right now (a restore or an installation on another till holds it as its
+        // current database): not abandoned.
+        const int users = server
+                              .scalar(QStringLiteral("select count(*) from information_schema.PROCESSLIST where DB = :DB"),
+                                      {{QStringLiteral("DB"), temporary}})
+                              .toInt();
+        if (users > 0)
+            continue;
+        dropTemporary(server, temporary);
+        dropped << temporary;
+    }
+    return dropped;
+}
+
 } // namespace zelvio::datastore

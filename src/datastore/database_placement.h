@@ -51,6 +51,11 @@ void placeDatabase(Connection &server, const QString &temporary, const QString &
 // Drops a temporary database of ours (after a failed build); never one without the temporary mark.
 void discardTemporaryDatabase(Connection &server, const QString &temporary);
 
+// Drops the temporary databases (our mark, any name) that an installation or a restore left behind
+// when it was killed before its move began; those a half-done move still needs, and those a session
+// is building right now, stay. Returns the names dropped. Throws on a server error.
+QStringList discardAbandonedTemporaryDatabases(Connection &server);
+
 // Finishes a move that was interrupted (state Placing). False with `message` when the pieces it
 // needs are gone; nothing is then changed.
 bool finishPlacing(Connection &server, const QString &name, QString *message, const InstallStep &step = {});

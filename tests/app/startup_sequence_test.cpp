@@ -4,6 +4,8 @@
 #include "app/startup_sequence.h"
 #include "app/window_registry.h"
 #include "context_test.h"
+#include "datastore/connection.h"
+#include "datastore/database_placement.h"
 #include "settings/flag_list.h"
 
 #include <QAction>
@@ -135,4 +137,20 @@ TEST_F(StartupTest, FailedLookupsTellTheUserAndEnd)
     EXPECT_TRUE(log.contains(QStringLiteral("showTaskbar")));
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_TRUE(prompter.last().startsWith(QStringLiteral("Veri tabanı ile bağlantı kurulamadı. ")));
+}
+
+TEST_F(StartupTest, TheLeftoversOfAKilledRestoreAreDroppedAtTheStart)
+{
+    const QString leftover = datastore::temporaryDatabaseName(databaseName + QStringLiteral("_artik"));
+    {
+        datastore::ConnectionSettings s = db().settings();
+        s.database.clear();
+        datastore::Connection restore; // killed after building its temporary database
+        ASSERT_TRUE(restore.open(s)) << restore.lastOpenError().toStdString();
+        datastore::buildTemporaryDatabase(restore, leftover);
+    }
+    ASSERT_EQ(datastore::databaseState(db(), leftover), datastore::DatabaseState::Unmarked);
+    QStringList log;
+    ASSERT_TRUE(run(steps(QStringLiteral("VELKO"), true, &log)));
+    EXPECT_EQ(datastore::databaseState(db(), leftover), datastore::DatabaseState::Missing);
 }

@@ -222,14 +222,29 @@ TEST_F(Backup, RestoreNeverReplacesAnExistingDatabaseAndAsksFirst)
     EXPECT_EQ(suggested, databaseName + QStringLiteral("_yedek_20240501"));
 }
 
+// Backup files as earlier runs left them: named after `taken` and written then.
+void placeOldBackups(const QString &folder, const QString &database, const QList<QDateTime> &taken)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QDateTime &t : taken) {
+        QFile f(QDir(folder).filePath(backupFileName(database, t)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+    }
+}
+
+QList<QDateTime> marchEvenings(int year)
+{
+    QList<QDateTime> days;
+    for (int day = 1; day <= 31; ++day)
+        days << QDateTime(QDate(year, 3, day), QTime(22, 0));
+    return days;
+}
+
 TEST_F(Backup, OnlyTheNewestThirtyBackupsOfTheDatabaseAreKept)
 {
     const QString folder = backupFolder(m_program.path());
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (int day = 1; day <= 31; ++day) {
-        QFile f(QDir(folder).filePath(backupFileName(databaseName, QDateTime(QDate(2024, 3, day), QTime(22, 0)))));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    placeOldBackups(folder, databaseName, marchEvenings(2024));
     QFile other(QDir(folder).filePath(QStringLiteral("baska-dosya.txt")));
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
@@ -240,6 +255,145 @@ TEST_F(Backup, OnlyTheNewestThirtyBackupsOfTheDatabaseAreKept)
     EXPECT_TRUE(kept.front().endsWith(backupFileName(databaseName, kTaken)));
     EXPECT_TRUE(kept.back().endsWith(backupFileName(databaseName, QDateTime(QDate(2024, 3, 3), QTime(22, 0)))));
     EXPECT_TRUE(other.exists());
+}
+
+// A till whose clock went back (a dead clock battery) names its backups with dates older than the
+// ones it already has. The backup just taken must stay, the oldest written ones go, and the user
+// hears about the clock even from the silent end-of-day backup.
+TEST_F(Backup, ABackupTakenWithTheClockSetBackIsKeptAndTheClockIsReported)
+{
+    const QString folder = backupFolder(m_program.path());
+    // Written "later" than anything this machine's clock can say, so the new file is the oldest written.
+    placeOldBackups(folder, databaseName, marchEvenings(2099));
+    const QDateTime behind(QDate(2024, 1, 1), QTime(9, 0));
+
+    const BackupOutcome o = backupNow(db(), m_program.path(), prompter, behind, {}, /*tellSuccess=*/false);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    const QString made = QDir(folder).filePath(backupFileName(databaseName, behind));
+    EXPECT_TRUE(QFile::exists(made)) << "the backup just taken was removed";
+    const QStringList kept = backupFiles(m_program.path(), databaseName);
+    ASSERT_EQ(kept.size(), kBackupsKept);
+    EXPECT_TRUE(kept.contains(made));
+    for (int day : {1, 2})
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath(backupFileName(databaseName, QDateTime(QDate(2099, 3, day), QTime(22, 0))))))
+            << day;
+    EXPECT_TRUE(kept.front().endsWith(backupFileName(databaseName, QDateTime(QDate(2099, 3, 31), QTime(22, 0)))));
+
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, zelvio::test::ScriptedPrompter::Shown::Error);
+    EXPECT_EQ(prompter.shown[0].text, clockBehindMessage(behind, QDateTime(QDate(2099, 3, 31), QTime(22, 0))));
+    EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("01.01.2024 09:00"))) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("31.03.2099 22:00"))) << prompter.shown[0].text.toStdString();
+
+    // A clock that is right again takes backups without the warning.
+    const QDateTime right(QDate(2099, 4, 1), QTime(9, 0));
+    ASSERT_TRUE(backupNow(db(), m_program.path(), prompter, right).ok);
+    EXPECT_EQ(prompter.last(), QStringLiteral("Yedek alındı: ") + QDir(folder).filePath(backupFileName(databaseName, right)));
+    EXPECT_EQ(prompter.shown.size(), 2u);
+}
+
+// What a process killed at that step leaves: nothing of the restore runs after it, no clean-up
+// either (the hook's exception is no std::exception, so no handler of the restore catches it).
+struct Killed {};
+
+TEST_F(Backup, ARestoreKilledAfterTakingTheNameIsFinishedByTheNextTry)
+{
+    fillShop(200);
+    const QString file = backup();
+    const QStringList live = fingerprint(databaseName);
+    for (const char *at : {"yer-acildi", "tablolar-tasindi", "tetikler-kuruldu"}) {
+        SCOPED_TRACE(at);
+        const QString target = restoreName(QStringLiteral("_") + QString::number(qHash(QLatin1String(at)) % 1000));
+        const QString step = QString::fromLatin1(at);
+        EXPECT_THROW(restoreBackup(db(), file, target, {}, [&](const QString &s) {
+                         if (s == step)
+                             throw Killed();
+                     }),
+                     Killed);
+        ASSERT_EQ(databaseState(db(), target), DatabaseState::Placing);
+
+        const BackupOutcome again = restoreBackup(db(), file, target);
+        EXPECT_FALSE(again.ok) << "this backup was not loaded";
+        EXPECT_TRUE(again.message.contains(QStringLiteral("yarıda kalmıştı; şimdi tamamlandı"))) << again.message.toStdString();
+        EXPECT_FALSE(again.message.contains(QStringLiteral("zaten var"))) << again.message.toStdString();
+        EXPECT_EQ(databaseState(db(), target), DatabaseState::Complete);
+        EXPECT_EQ(databaseState(db(), temporaryDatabaseName(target)), DatabaseState::Missing);
+        EXPECT_EQ(fingerprint(target), live);
+        EXPECT_EQ(triggers(target), triggers(databaseName));
+    }
+}
+
+TEST_F(Backup, LeftOverTemporaryDatabasesAreDroppedOnlyWhenNothingNeedsThem)
+{
+    fillShop(50);
+    const QString file = backup();
+    // Killed while loading rows: only the temporary database is there.
+    const QString loading = restoreName(QStringLiteral("_yukleniyor"));
+    m_restored << temporaryDatabaseName(loading);
+    EXPECT_THROW(restoreBackup(db(), file, loading, {}, [](const QString &s) {
+                     if (s == QLatin1String("sema-kuruldu"))
+                         throw Killed();
+                 }),
+                 Killed);
+    // Killed while moving: the temporary database still holds what finishing needs.
+    const QString moving = restoreName(QStringLiteral("_tasiniyor"));
+    m_restored << temporaryDatabaseName(moving);
+    EXPECT_THROW(restoreBackup(db(), file, moving, {}, [](const QString &s) {
+                     if (s == QLatin1String("yer-acildi"))
+                         throw Killed();
+                 }),
+                 Killed);
+    // Somebody else's database that happens to have the prefix, and one being built right now.
+    const QString foreign = restoreName(QStringLiteral("_x"));
+    const QString foreignTemporary = temporaryDatabaseName(foreign);
+    m_restored << foreignTemporary;
+    db().exec(QStringLiteral("CREATE DATABASE ") + quotedName(foreignTemporary));
+    const QString building = restoreName(QStringLiteral("_kuruluyor"));
+    m_restored << temporaryDatabaseName(building);
+    ConnectionSettings other = db().settings();
+    other.database.clear();
+    Connection builder;
+    ASSERT_TRUE(builder.open(other)) << builder.lastOpenError().toStdString();
+    buildTemporaryDatabase(builder, temporaryDatabaseName(building));
+
+    EXPECT_EQ(discardAbandonedTemporaryDatabases(db()), QStringList{temporaryDatabaseName(loading)});
+    EXPECT_EQ(databaseState(db(), temporaryDatabaseName(loading)), DatabaseState::Missing);
+    EXPECT_NE(databaseState(db(), temporaryDatabaseName(moving)), DatabaseState::Missing);
+    EXPECT_NE(databaseState(db(), foreignTemporary), DatabaseState::Missing);
+    EXPECT_NE(databaseState(db(), temporaryDatabaseName(building)), DatabaseState::Missing);
+
+    // Once the builder is done with it, it is a leftover like any other.
+    builder.close();
+    EXPECT_EQ(discardAbandonedTemporaryDatabases(db()), QStringList{temporaryDatabaseName(building)});
+    // The half-moved one is finished by the next try and then needs nothing.
+    EXPECT_FALSE(restoreBackup(db(), file, moving).ok);
+    EXPECT_EQ(databaseState(db(), moving), DatabaseState::Complete);
+    EXPECT_EQ(databaseState(db(), temporaryDatabaseName(moving)), DatabaseState::Missing);
+}
+
+TEST_F(Backup, ACopyWithWindowsLineEndsRestoresAsWritten)
+{
+    fillShop(300);
+    const QString file = backup();
+    const QStringList live = fingerprint(databaseName);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    bytes.replace("\n", "\r\n");
+    const QString copy = m_program.filePath(QStringLiteral("windows.yedek"));
+    QFile out(copy);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    BackupContents contents;
+    QString why;
+    ASSERT_TRUE(readBackupContents(copy, &contents, &why)) << why.toStdString();
+    const QString target = restoreName(QStringLiteral("_crlf"));
+    const BackupOutcome o = restoreBackup(db(), copy, target);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_EQ(fingerprint(target), live);
 }
 
 } // namespace
