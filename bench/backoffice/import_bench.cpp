@@ -107,9 +107,9 @@ void BM_ReadXlsx100k(benchmark::State &state)
     setUp();
     for (auto _ : state) {
         const platform::SheetCells cells = platform::readFirstSheet(sheetPath());
-        if (cells.size() != size_t(kRows + 1))
+        if (cells.rowCount() != kRows + 1)
             state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(cells.data());
+        benchmark::DoNotOptimize(cells.cellCount());
     }
 }
 
@@ -124,7 +124,7 @@ void BM_Import100kRowsHalfNew(benchmark::State &state)
                                      backoffice::import_field::Birim, backoffice::import_field::AlisFiyat,
                                      backoffice::import_field::SatisFiyat, backoffice::import_field::Kdv,
                                      backoffice::import_field::Miktar, backoffice::import_field::Marka}};
-        grid.insert(grid.end(), cells.begin(), cells.end());
+        grid.appendRows(cells);
         state.ResumeTiming();
 
         backoffice::StockImport import(*session, grid);

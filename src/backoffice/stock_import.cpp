@@ -20,16 +20,8 @@ constexpr int batchRows = 200;
 
 } // namespace
 
-QString columnLetters(int column)
-{
-    QString letters;
-    for (int n = column + 1; n > 0; n = (n - 1) / 26)
-        letters.prepend(QChar(u'A' + (n - 1) % 26));
-    return letters;
-}
-
 StockImport::StockImport(datastore::Connection &connection, ImportGrid &grid)
-    : m_c(connection), m_grid(grid), m_mapping(grid.empty() ? QStringList() : grid.front())
+    : m_c(connection), m_grid(grid), m_mapping(grid.rowTexts(0))
 {
 }
 
@@ -70,19 +62,10 @@ QString StockImport::statement(int rows) const
 
 QString StockImport::cell(int row, int column) const
 {
-    if (row < 0 || row >= int(m_grid.size()))
-        return {};
-    const QStringList &r = m_grid[size_t(row)];
-    return column >= 0 && column < r.size() ? r[column] : QString();
+    return m_grid.text(row, column);
 }
 
-void StockImport::setCell(int row, int column, const QString &text)
-{
-    QStringList &r = m_grid[size_t(row)];
-    while (r.size() <= column)
-        r.append(QString());
-    r[column] = text;
-}
+void StockImport::setCell(int row, int column, const QString &text) { m_grid.setText(row, column, text); }
 
 QStringList StockImport::rowValues(int row)
 {
@@ -131,7 +114,7 @@ int StockImport::run(int startRow, const Progress &progress)
     if (!error.isEmpty())
         throw StockImportError(startRow, -1, error);
 
-    const int last = int(m_grid.size()) - 1;
+    const int last = int(m_grid.rowCount()) - 1;
     const int total = std::max(0, last - startRow + 1);
     const QString fullBatch = statement(batchRows);
     int written = 0;

@@ -26,8 +26,7 @@ private:
     int m_column;
 };
 
-// "A", "B", … "Z", "AA": the column's name as spreadsheet programs show it.
-QString columnLetters(int column);
+using platform::columnLetters;
 
 // Writes the rows of the import grid into the product table: each row with a barcode becomes a new
 // product, or updates the product that already has that barcode. An existing product keeps its stock

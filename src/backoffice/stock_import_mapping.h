@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet_cells.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -8,8 +10,8 @@ namespace zelvio::backoffice {
 
 // The grid of the spreadsheet import: row 0 is the mapping row (each cell empty or the name of the
 // product field its column feeds), rows 1… are the sheet's rows, so grid row n is the sheet's row n
-// as a spreadsheet program numbers it.
-using ImportGrid = std::vector<QStringList>;
+// as a spreadsheet program numbers it. Sparse, as the sheet it comes from.
+using ImportGrid = platform::SheetCells;
 
 inline constexpr const char16_t *kNoBarcodeColumnMessage = u"Barkod numarası alanını belirlemelisiniz";
 inline constexpr const char16_t *kNoNameColumnMessage = u"Ürün adı alanını belirlemelisiniz";

@@ -7,7 +7,7 @@
 
 namespace zelvio::platform {
 
-SheetCells readFirstSheet(const QString &path)
+SheetCells readFirstSheet(const QString &path, const SheetLimits &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -17,9 +17,9 @@ SheetCells readFirstSheet(const QString &path)
 
     // An .xlsx is a zip archive; an .xls is a compound document.
     if (head.startsWith("PK\x03\x04"))
-        return readXlsxFirstSheet(path);
+        return readXlsxFirstSheet(path, limits);
     if (head == QByteArray::fromHex("d0cf11e0a1b11ae1"))
-        return readXlsFirstSheet(path);
+        return readXlsFirstSheet(path, limits);
     throw util::FileError(QStringLiteral("%1 bir Excel dosyası değil (.xls ya da .xlsx bekleniyor).")
                               .arg(QFileInfo(path).fileName()));
 }

@@ -30,6 +30,18 @@ void writeWhole(const QString &path, const QByteArray &bytes)
         cannotWrite(path);
 }
 
+// A spreadsheet program opening the file takes a field that starts with one of these as a formula
+// (or as the start of one), so a product named "=HYPERLINK(…)" would become a live link or worse.
+// The leading apostrophe is what those programs themselves use to say "this is text"; numbers the
+// program wrote as numbers are ours and stay as they are.
+QString neutralised(const QString &text)
+{
+    static const QString starters = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && starters.contains(text.front()))
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
 QString csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
@@ -51,11 +63,14 @@ void writeCsv(const QString &path, const ExportTable &table)
             quoted << csvField(f);
         out += quoted.join(QLatin1Char(';')) + QLatin1String("\r\n");
     };
-    line(table.headers);
+    QStringList headers;
+    for (const QString &h : table.headers)
+        headers << neutralised(h);
+    line(headers);
     for (const auto &row : table.rows) {
         QStringList fields;
         for (const ExportCell &cell : row)
-            fields << cell.text;
+            fields << (cell.number ? cell.text : neutralised(cell.text));
         line(fields);
     }
     writeWhole(path, QByteArray("\xEF\xBB\xBF") + out.toUtf8());
@@ -222,7 +237,7 @@ void writeXlsx(const QString &path, const ExportTable &table)
             const ExportCell &cell = row[size_t(c)];
             if (cell.number)
                 worksheet_write_number(sheet, r, lxw_col_t(c), *cell.number, numberFormat(cell.decimals));
-            else if (!cell.text.isEmpty())
+            else if (!cell.text.isEmpty()) // a string cell: "=…" is shown, never evaluated
                 worksheet_write_string(sheet, r, lxw_col_t(c), cell.text.toUtf8().constData(), nullptr);
             widen(c, cell.text);
         }

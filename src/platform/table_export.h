@@ -28,8 +28,9 @@ struct ExportTable {
 
 // Semicolon-separated (the list separator of Turkish spreadsheets, since the comma is the decimal
 // mark), UTF-8 with a byte-order mark so spreadsheet programs take the Turkish letters, CR LF lines,
-// fields quoted when they hold a separator, a quote or a line break. The title is not written: a
-// CSV file is data only.
+// fields quoted when they hold a separator, a quote or a line break. A text that starts with = + - @,
+// a tab or a carriage return gets a leading apostrophe, so no spreadsheet program takes it for a
+// formula. The title is not written: a CSV file is data only.
 void writeCsv(const QString &path, const ExportTable &table);
 
 // A self-contained HTML page: the title as heading and the list as a table.
@@ -40,7 +41,8 @@ void writeHtml(const QString &path, const ExportTable &table);
 // processors open it directly.
 void writeFlatOdt(const QString &path, const ExportTable &table);
 
-// An Excel workbook (.xlsx) with one sheet: the headers in bold on the first row, numbers as numbers.
+// An Excel workbook (.xlsx) with one sheet: the headers in bold on the first row, numbers as numbers,
+// texts as text cells (a text that looks like a formula stays a text).
 void writeXlsx(const QString &path, const ExportTable &table);
 
 } // namespace zelvio::platform

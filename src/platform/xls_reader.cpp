@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-SheetCells readXlsFirstSheet(const QString &path)
+SheetCells readXlsFirstSheet(const QString &path, const SheetLimits &limits)
 {
     XlsHandle xls;
     int rc = freexl_open(QFile::encodeName(path).constData(), xls.out());
@@ -69,7 +69,10 @@ SheetCells readXlsFirstSheet(const QString &path)
     if (rc != FREEXL_OK)
         unreadable(path, rc);
 
-    detail::SheetCellsBuilder cells;
+    detail::SheetCellsBuilder cells(path, limits);
+    const char *sheetName = nullptr;
+    if (freexl_get_worksheet_name(xls.get(), 0, &sheetName) == FREEXL_OK && sheetName)
+        cells.setSheetName(QString::fromUtf8(sheetName));
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;

@@ -12,6 +12,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zelvio::platform {
 
@@ -42,10 +43,17 @@ private:
     unzFile m_zip;
 };
 
-// One part of the archive as a stream for the XML reader, so a large sheet is never held whole.
+// What may still be unpacked from one archive, over all its parts.
+struct InflateBudget {
+    qint64 left = 0;
+    bool exceeded = false;
+};
+
+// One part of the archive as a stream for the XML reader, so a large sheet is never held whole. It
+// ends as a read error once the archive's budget is spent: a small file can unpack to gigabytes.
 class ArchivePart : public QIODevice {
 public:
-    ArchivePart(Archive &zip, const QString &name) : m_zip(zip.handle())
+    ArchivePart(Archive &zip, const QString &name, InflateBudget &budget) : m_zip(zip.handle()), m_budget(budget)
     {
         // 2: names compared without regard to case, as writers differ in it.
         if (m_zip && unzLocateFile(m_zip, name.toUtf8().constData(), 2) == UNZ_OK
@@ -66,20 +74,31 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
+        if (m_budget.exceeded)
+            return -1;
         const unsigned chunk = unsigned(std::min<qint64>(maxSize, 1 << 20));
         const int n = unzReadCurrentFile(m_zip, data, chunk);
-        return n < 0 ? -1 : n;
+        if (n < 0)
+            return -1;
+        m_budget.left -= n;
+        if (m_budget.left < 0) {
+            m_budget.exceeded = true;
+            return -1;
+        }
+        return n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
     unzFile m_zip;
+    InflateBudget &m_budget;
     bool m_current = false;
 };
 
 class XlsxFile {
 public:
-    explicit XlsxFile(const QString &path) : m_path(path), m_zip(path)
+    XlsxFile(const QString &path, const SheetLimits &limits)
+        : m_path(path), m_limits(limits), m_zip(path), m_budget{limits.inflatedBytes, false}, m_cells(path, limits)
     {
         if (!m_zip.isOpen())
             fail(QStringLiteral("%1 okunamadı: Excel (.xlsx) dosyası değil ya da bozuk."));
@@ -105,6 +124,10 @@ private:
 
     void checkXml(const QXmlStreamReader &xml) const
     {
+        if (m_budget.exceeded)
+            throw util::FileError(QStringLiteral("%1 okunamadı: açıldığında %2 MB'tan büyük; dosya bozuk ya da zararlı olabilir.")
+                                      .arg(QFileInfo(m_path).fileName())
+                                      .arg(m_limits.inflatedBytes >> 20));
         if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
             fail(QStringLiteral("%1 okunamadı: çalışma sayfasının içeriği bozuk."));
         if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
@@ -132,7 +155,7 @@ private:
     QHash<QString, Relationship> readRelationships(const QString &name)
     {
         QHash<QString, Relationship> rels;
-        ArchivePart part(m_zip, name);
+        ArchivePart part(m_zip, name, m_budget);
         if (!part.ok())
             return rels;
         QXmlStreamReader xml(part.device());
@@ -151,7 +174,7 @@ private:
     // The sheet listed first in the workbook is the one a user sees as the first tab.
     QString firstSheetPath(const QHash<QString, Relationship> &rels)
     {
-        ArchivePart part(m_zip, QStringLiteral("xl/workbook.xml"));
+        ArchivePart part(m_zip, QStringLiteral("xl/workbook.xml"), m_budget);
         if (!part.ok())
             fail(QStringLiteral("%1 okunamadı: Excel (.xlsx) dosyası değil ya da bozuk."));
         QXmlStreamReader xml(part.device());
@@ -159,6 +182,7 @@ private:
             xml.readNext();
             if (!xml.isStartElement() || xml.name() != QLatin1String("sheet"))
                 continue;
+            m_cells.setSheetName(xml.attributes().value(QLatin1String("name")).toString());
             // The relationship id's namespace differs between the transitional and strict forms.
             for (const QXmlStreamAttribute &a : xml.attributes()) {
                 if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty()) {
@@ -199,32 +223,40 @@ private:
 
     void readSharedStrings(const QString &name)
     {
-        ArchivePart part(m_zip, name);
+        ArchivePart part(m_zip, name, m_budget);
         if (!part.ok())
             return; // a workbook with numbers only has none
         QXmlStreamReader xml(part.device());
         while (!xml.atEnd()) {
             xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("si"))
+            if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
+                // Each costs memory even when empty; no sheet within the limits needs more than that.
+                if (m_shared.size() >= m_limits.cells)
+                    throw util::FileError(QStringLiteral("%1 okunamadı: dosyada %2 metinden fazlası var. Dosyayı bölerek aktarın.")
+                                              .arg(QFileInfo(m_path).fileName())
+                                              .arg(m_limits.cells));
                 m_shared << readStringItem(xml);
+            }
         }
         checkXml(xml);
     }
 
-    // "BC12" → column 54 (0-based), row 11 (0-based); parts that are missing stay as given.
+    // "BC12" → column 54 (0-based), row 11 (0-based); parts that are missing stay as given. A
+    // reference past the format's last column or beyond the rows a file may have is kept as such
+    // (saturated, never wrapped round), so the cells' builder refuses it when a text lands there.
     static void parseReference(QStringView ref, qsizetype &row, qsizetype &column)
     {
         qsizetype i = 0;
         qsizetype col = 0;
         while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
-            col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+            col = std::min<qsizetype>(col * 26 + (ref[i].toUpper().unicode() - 'A' + 1), detail::kMaxSheetColumns + 1);
             ++i;
         }
-        if (i > 0 && col <= 16384)
+        if (i > 0)
             column = col - 1;
         bool ok = false;
         const qsizetype r = ref.mid(i).toLongLong(&ok);
-        if (ok && r >= 1 && r <= 1048576)
+        if (ok && r >= 1)
             row = r - 1;
     }
 
@@ -232,8 +264,9 @@ private:
     // numbers: general form with at most 15 significant digits and a decimal comma. The plain
     // texts that writers use for almost every number are rewritten directly; anything else goes
     // through a double.
-    static QString numberText(const QString &value)
+    static QString numberText(const QString &value, bool &notFinite)
     {
+        notFinite = false;
         if (value.isEmpty())
             return value;
         qsizetype i = value.startsWith(QLatin1Char('-')) ? 1 : 0;
@@ -270,7 +303,11 @@ private:
             }
         }
         bool ok = false;
-        const double d = value.toDouble(&ok);
+        const double d = value.trimmed().toDouble(&ok);
+        if (ok && !std::isfinite(d)) {
+            notFinite = true;
+            return {};
+        }
         return ok ? util::generalForm(d) : value;
     }
 
@@ -293,10 +330,10 @@ private:
 
     SheetCells readSheet(const QString &name)
     {
-        ArchivePart part(m_zip, name);
+        ArchivePart part(m_zip, name, m_budget);
         if (!part.ok())
             fail(QStringLiteral("%1 okunamadı: ilk çalışma sayfası bulunamadı."));
-        detail::SheetCellsBuilder cells;
+        detail::SheetCellsBuilder &cells = m_cells;
         QXmlStreamReader xml(part.device());
         qsizetype row = -1;
         qsizetype column = -1;
@@ -335,23 +372,32 @@ private:
                     break;
             }
             bool isNumber = false;
-            const QString text = cellText(type, value, inlineText, isNumber);
-            cells.put(row, column, isNumber ? numberText(text) : text);
+            QString text = cellText(type, value, inlineText, isNumber);
+            if (isNumber) {
+                bool notFinite = false;
+                text = numberText(text, notFinite);
+                if (notFinite)
+                    cells.refuseNumber(row, column);
+            }
+            cells.put(row, column, text);
         }
         checkXml(xml);
         return cells.take();
     }
 
     QString m_path;
+    SheetLimits m_limits;
     Archive m_zip;
+    InflateBudget m_budget;
+    detail::SheetCellsBuilder m_cells;
     QStringList m_shared;
 };
 
 } // namespace
 
-SheetCells readXlsxFirstSheet(const QString &path)
+SheetCells readXlsxFirstSheet(const QString &path, const SheetLimits &limits)
 {
-    XlsxFile file(path);
+    XlsxFile file(path, limits);
     return file.firstSheet();
 }
 

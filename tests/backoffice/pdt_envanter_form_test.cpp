@@ -279,9 +279,9 @@ TEST_F(PdtEnvanterFormTest, EachExportWritesTheShownLinesToTheChosenFile)
     form->aXls->trigger();
     EXPECT_EQ(prompter.lastFilter, QStringLiteral("Excel Dosyası (*.xlsx)"));
     const platform::SheetCells cells = platform::readFirstSheet(xlsx + QStringLiteral(".xlsx"));
-    ASSERT_GE(cells.size(), 2u);
-    EXPECT_EQ(cells[1].value(0), QStringLiteral("869000001"));
-    EXPECT_EQ(cells[1].value(6), QStringLiteral("-7,5"));
+    ASSERT_GE(cells.rowCount(), 2);
+    EXPECT_EQ(cells.text(1, 0), QStringLiteral("869000001"));
+    EXPECT_EQ(cells.text(1, 6), QStringLiteral("-7,5"));
 
     for (QAction *a : {form->aHtml, form->aCsv, form->aDoc}) {
         const QString path = folder.filePath(QStringLiteral("envanter.") + a->objectName());

@@ -68,16 +68,6 @@ void writeXlsx(const QString &path, bool inlineStrings)
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 }
 
-// Rows compared without the empty cells a reader may keep or drop at a row's end.
-platform::SheetCells trimmed(platform::SheetCells cells)
-{
-    for (QStringList &row : cells) {
-        while (!row.isEmpty() && row.last().isEmpty())
-            row.removeLast();
-    }
-    return cells;
-}
-
 QString fixture(const char *name) { return QDir(QStringLiteral(ZELVIO_BACKOFFICE_FIXTURES)).filePath(QString::fromLatin1(name)); }
 
 class SheetFiles : public test::DbTest {
@@ -89,7 +79,7 @@ protected:
     {
         ImportGrid grid{{import_field::Barkod, import_field::Tanim, import_field::Birim, import_field::AlisFiyat,
                          import_field::SatisFiyat, import_field::Kdv, import_field::Miktar, import_field::Marka}};
-        grid.insert(grid.end(), cells.begin(), cells.end());
+        grid.appendRows(cells);
         StockImport import(db(), grid);
         EXPECT_EQ(import.run(2), 3); // the rows with a barcode
         std::vector<QStringList> products;
@@ -115,9 +105,9 @@ TEST_F(SheetFiles, XlsAndXlsxOfOneSheetReadAsTheSameCells)
     writeXlsx(shared, false);
     writeXlsx(inlined, true);
 
-    EXPECT_EQ(trimmed(platform::readFirstSheet(fixture("stok.xls"))), expectedCells());
-    EXPECT_EQ(trimmed(platform::readFirstSheet(shared)), expectedCells());
-    EXPECT_EQ(trimmed(platform::readFirstSheet(inlined)), expectedCells());
+    EXPECT_EQ(platform::readFirstSheet(fixture("stok.xls")), expectedCells());
+    EXPECT_EQ(platform::readFirstSheet(shared), expectedCells());
+    EXPECT_EQ(platform::readFirstSheet(inlined), expectedCells());
 }
 
 TEST_F(SheetFiles, XlsAndXlsxOfOneSheetGiveTheSameProducts)
@@ -154,12 +144,12 @@ TEST_F(SheetFiles, XlsxRichTextFormulasAndGapsReadAsTheUserSeesThem)
     worksheet_write_number(ws, 3, 4, 123456789012.0, nullptr);
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 
-    const platform::SheetCells cells = trimmed(platform::readFirstSheet(path));
-    ASSERT_EQ(cells.size(), 4u);
-    EXPECT_EQ(cells[0], (QStringList{"Çay Filiz", "", "1,2", "AB"}));
-    EXPECT_TRUE(cells[1].isEmpty());
-    EXPECT_TRUE(cells[2].isEmpty());
-    EXPECT_EQ(cells[3], (QStringList{"", "1E-5", "", "", "123456789012"}));
+    const platform::SheetCells cells = platform::readFirstSheet(path);
+    ASSERT_EQ(cells.rowCount(), 4);
+    EXPECT_EQ(cells.rowTexts(0), (QStringList{"Çay Filiz", "", "1,2", "AB"}));
+    EXPECT_TRUE(cells.row(1).empty());
+    EXPECT_TRUE(cells.row(2).empty());
+    EXPECT_EQ(cells.rowTexts(3), (QStringList{"", "1E-5", "", "", "123456789012"}));
 }
 
 TEST_F(SheetFiles, TheKindIsToldByContentAndOtherFilesAreRefusedWithTheirName)
@@ -167,7 +157,7 @@ TEST_F(SheetFiles, TheKindIsToldByContentAndOtherFilesAreRefusedWithTheirName)
     // A workbook saved under the other extension still reads.
     const QString renamed = dir.filePath(QStringLiteral("yanlis.xls"));
     writeXlsx(renamed, false);
-    EXPECT_EQ(trimmed(platform::readFirstSheet(renamed)), expectedCells());
+    EXPECT_EQ(platform::readFirstSheet(renamed), expectedCells());
 
     const QString text = dir.filePath(QStringLiteral("liste.xls"));
     QFile f(text);

@@ -157,7 +157,7 @@ TEST_F(StockImportTest, ABadCellRollsBackEveryRowAndNamesItsRowAndColumn)
     for (int row = 2; row <= 40; ++row)
         grid.push_back({QStringLiteral("86900000000%1").arg(row, 2, 10, QLatin1Char('0')), QStringLiteral("Ürün %1").arg(row),
                         "ADET", "1", row == 37 ? "12a" : "2", "3"});
-    grid[2][0] = QStringLiteral("8690000000001"); // an existing product is updated before the failure
+    grid.setText(2, 0, QStringLiteral("8690000000001")); // an existing product is updated before the failure
     StockImport import(db(), grid);
 
     try {
@@ -186,12 +186,12 @@ TEST_F(StockImportTest, RowsFromTheChosenOneOnWithBarcodesAreWrittenAndTheGridSh
     EXPECT_EQ(import.run(2, [&](int done, int total) { calls.emplace_back(done, total); }), 2);
 
     EXPECT_EQ(productCount(), 2);
-    EXPECT_EQ(grid[1][4], QStringLiteral("Fiyat")) << "rows above the start row are not touched";
-    EXPECT_EQ(grid[2][3], QStringLiteral("KILOGRAM P"));
-    EXPECT_EQ(grid[2][4], QStringLiteral("1250.5"));
-    EXPECT_EQ(grid[3][4], QStringLiteral("abc")) << "a row without a barcode is skipped whole";
-    EXPECT_EQ(grid[5][3], QStringLiteral("ADET"));
-    EXPECT_EQ(grid[5][4], QStringLiteral("0"));
+    EXPECT_EQ(grid.text(1, 4), QStringLiteral("Fiyat")) << "rows above the start row are not touched";
+    EXPECT_EQ(grid.text(2, 3), QStringLiteral("KILOGRAM P"));
+    EXPECT_EQ(grid.text(2, 4), QStringLiteral("1250.5"));
+    EXPECT_EQ(grid.text(3, 4), QStringLiteral("abc")) << "a row without a barcode is skipped whole";
+    EXPECT_EQ(grid.text(5, 3), QStringLiteral("ADET"));
+    EXPECT_EQ(grid.text(5, 4), QStringLiteral("0"));
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), std::make_pair(4, 4));
 }
@@ -238,7 +238,7 @@ TEST_F(StockImportTest, AServerErrorRollsBackTheRowsBefore)
     ImportGrid grid{{B, T}};
     for (int i = 1; i <= 450; ++i)
         grid.push_back({QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("Ürün")});
-    grid.back()[1] = QString(101, QLatin1Char('X'));
+    grid.setText(grid.rowCount() - 1, 1, QString(101, QLatin1Char('X')));
     StockImport import(db(), grid);
     EXPECT_ANY_THROW(import.run(1));
     EXPECT_EQ(prompter.last(), QStringLiteral("'URUN_TANIM' alanına girilen değer çok uzun. Lütfen daha kısa bir değer giriniz."));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <xlsxwriter.h>
 
 namespace zelvio::backoffice {
 namespace {
@@ -121,6 +123,31 @@ TEST_F(XlsStokAlFormTest, LoadingPutsTheSheetUnderAYellowMappingRowWithAnEmptyCo
     EXPECT_EQ(form->gridModel->headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("2"));
 }
 
+// A stray cell in the last column (XFD) and a very long text: the window opens at once, the far
+// column is there, and no column is measured beyond the first ones nor drawn wider than the screen.
+TEST_F(XlsStokAlFormTest, AFarCellAndALongTextKeepTheColumnsSizedWithinBounds)
+{
+    const QString path = QDir(programDir()).filePath(QStringLiteral("uzak.xlsx"));
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    ASSERT_NE(book, nullptr);
+    lxw_worksheet *ws = workbook_add_worksheet(book, nullptr);
+    const QByteArray longText(2000, 'U');
+    for (lxw_row_t r = 0; r < 50; ++r) {
+        worksheet_write_string(ws, r, 0, longText.constData(), nullptr);
+        worksheet_write_string(ws, r, 16383, "uzak", nullptr);
+    }
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+    prompter.files.push_back(path);
+    form->btnDosyaYukle->click();
+    ASSERT_EQ(form->gridModel->rowCount(), 51);
+    EXPECT_EQ(form->gridModel->columnCount(), 16385);
+    EXPECT_EQ(cell(50, 16383).data().toString(), QStringLiteral("uzak"));
+    EXPECT_LE(form->sgStok->columnWidth(0), 480);
+    EXPECT_GT(form->sgStok->columnWidth(0), form->sgStok->horizontalHeader()->defaultSectionSize());
+    EXPECT_EQ(form->sgStok->columnWidth(16383), form->sgStok->horizontalHeader()->defaultSectionSize());
+}
+
 TEST_F(XlsStokAlFormTest, AnUnreadableFileIsNamedAndTheGridKeepsWhatItHad)
 {
     loadFixture();
@@ -213,7 +240,7 @@ TEST_F(XlsStokAlFormTest, ABadCellIsNamedNothingIsKeptAndTheWindowStaysUsable)
 
 TEST_F(XlsStokAlFormTest, WhileTheRowsGoInTheWindowPaintsShowsProgressAndCannotBeClosed)
 {
-    std::vector<QStringList> sheet;
+    platform::SheetCells sheet;
     for (int i = 1; i <= 3000; ++i)
         sheet.push_back({QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("Ürün %1").arg(i)});
     form->gridModel->setSheet(sheet);

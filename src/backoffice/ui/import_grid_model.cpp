@@ -6,31 +6,25 @@
 #include <QColor>
 #include <QFont>
 
-#include <algorithm>
 
 namespace zelvio::backoffice {
 
 ImportGridModel::ImportGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void ImportGridModel::setSheet(const std::vector<QStringList> &sheetRows)
+void ImportGridModel::setSheet(const platform::SheetCells &sheet)
 {
     beginResetModel();
-    m_grid.clear();
-    m_grid.reserve(sheetRows.size() + 1);
-    m_grid.emplace_back();
-    int widest = 0;
-    for (const QStringList &row : sheetRows) {
-        m_grid.push_back(row);
-        widest = std::max(widest, int(row.size()));
-    }
-    m_columns = widest + 1;
+    m_grid = ImportGrid();
+    m_grid.appendRow({});
+    m_grid.appendRows(sheet);
+    m_columns = sheet.columnCount() + 1;
     endResetModel();
 }
 
 void ImportGridModel::clear()
 {
     beginResetModel();
-    m_grid.clear();
+    m_grid = ImportGrid();
     m_columns = 0;
     endResetModel();
 }
@@ -41,18 +35,16 @@ void ImportGridModel::gridChanged()
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, m_columns - 1));
 }
 
-int ImportGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_grid.size()); }
+int ImportGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_grid.rowCount()); }
 
 int ImportGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_columns; }
 
 QVariant ImportGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_grid.size()))
+    if (!index.isValid() || index.row() >= int(m_grid.rowCount()))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        const QStringList &row = m_grid[size_t(index.row())];
-        return index.column() < row.size() ? row[index.column()] : QString();
-    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_grid.text(index.row(), index.column());
     if (index.row() == 0) {
         if (role == Qt::BackgroundRole)
             return QBrush(QColor(Qt::yellow));
@@ -69,18 +61,15 @@ QVariant ImportGridModel::data(const QModelIndex &index, int role) const
 
 bool ImportGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= int(m_grid.size()))
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= int(m_grid.rowCount()))
         return false;
     QString text = value.toString();
     // The mapping row holds field names only; the drop-down offers nothing else.
     if (index.row() == 0 && !text.isEmpty() && !mappableFields().contains(text))
         return false;
-    QStringList &row = m_grid[size_t(index.row())];
-    while (row.size() <= index.column())
-        row.append(QString());
-    if (row[index.column()] == text)
+    if (m_grid.text(index.row(), index.column()) == text)
         return true;
-    row[index.column()] = text;
+    m_grid.setText(index.row(), index.column(), text);
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

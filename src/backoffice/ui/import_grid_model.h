@@ -15,7 +15,7 @@ public:
     explicit ImportGridModel(QObject *parent = nullptr);
 
     // The sheet's rows below a new, empty mapping row, with one empty column added at the right.
-    void setSheet(const std::vector<QStringList> &sheetRows);
+    void setSheet(const platform::SheetCells &sheet);
     void clear();
     ImportGrid &grid() { return m_grid; }
     const ImportGrid &grid() const { return m_grid; }

@@ -30,6 +30,9 @@ namespace {
 // How often the window is let repaint during an import: often enough to look alive, seldom enough
 // that a large sheet does not spend its time painting.
 constexpr int repaintEveryMs = 40;
+// Columns sized to their contents when a sheet is loaded; those after keep the default width.
+constexpr int kSizedColumns = 64;
+constexpr int kWidestColumn = 480;
 
 } // namespace
 
@@ -107,7 +110,14 @@ bool TfXLSStokAL::loadFile(const QString &path)
     if (!session::runCommand(m_context, [&] { cells = platform::readFirstSheet(path); }))
         return false;
     gridModel->setSheet(cells);
-    sgStok->resizeColumnsToContents();
+    // Sized to their texts are the columns a stock list uses; a stray cell far to the right (column
+    // XFD) must not make the window measure sixteen thousand columns, nor one long text a column
+    // wider than the screen.
+    for (int c = 0; c < std::min(gridModel->columnCount(), kSizedColumns); ++c) {
+        sgStok->resizeColumnToContents(c);
+        if (sgStok->columnWidth(c) > kWidestColumn)
+            sgStok->setColumnWidth(c, kWidestColumn);
+    }
     sgStok->setCurrentIndex(gridModel->index(0, 0));
     return true;
 }
