@@ -8,8 +8,9 @@
 // - The statement that met the loss is run again on the new session only when that is certain not
 //   to do anything twice: not inside a transaction (the server threw the transaction away with the
 //   session; the caller's scope unwinds and the user repeats the work), and either the statement
-//   never reached the server (2006) or it only reads. A write that may have run (2013) is reported,
-//   not repeated.
+//   never reached the server (2006) or running it twice changes nothing (a read, or the START
+//   TRANSACTION of a till that stood idle across a restart). A write that may have run (2013) is
+//   reported, not repeated.
 // - While the server cannot be reached, the server-away handler tells the user and asks whether to
 //   try again; declining abandons the statement. The program keeps running either way.
 #include "datastore/connection.h"
@@ -52,12 +53,15 @@ QStringList statementsOf(const QString &sql)
     return statements;
 }
 
-bool onlyReads(const QString &sql)
+// A statement that changes nothing when it runs twice: a read, or the start of a transaction (asked
+// for outside one, so nothing of the lost session's can be in it).
+bool safeToRunAgain(const QString &sql)
 {
-    static const QRegularExpression reading(QStringLiteral("^\\s*(select|show|describe|desc|explain)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression harmless(
+        QStringLiteral("^\\s*(select|show|describe|desc|explain|start\\s+transaction)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     const QStringList statements = statementsOf(sql);
-    return statements.size() == 1 && reading.match(statements.front()).hasMatch();
+    return statements.size() == 1 && harmless.match(statements.front()).hasMatch();
 }
 
 } // namespace
@@ -88,7 +92,7 @@ bool Connection::handleLostSession(const QString &boundSql)
     m_mysql = nullptr;
     m_lost = true;
     const bool neverArrived = number == CR_SERVER_GONE_ERROR;
-    if (wasInTransaction || !(neverArrived || onlyReads(boundSql)))
+    if (wasInTransaction || !(neverArrived || safeToRunAgain(boundSql)))
         failWith(number, message, boundSql);
     reestablish(number, message, boundSql);
     return true;
