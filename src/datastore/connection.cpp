@@ -550,6 +550,28 @@ void Connection::commit()
     transactionClosed();
 }
 
+bool Connection::commitUnlessAnswerLost()
+{
+    if (m_depth != 1 || m_broken || !m_mysql || m_settings.mode != ConnectionSettings::Mode::Server) {
+        commit();
+        return true;
+    }
+    if (m_log)
+        m_log(QStringLiteral("COMMIT"));
+    if (mysql_real_query(m_mysql, "COMMIT", 6) == 0) {
+        transactionClosed();
+        return true;
+    }
+    if (!isSessionLoss(int(mysql_errno(m_mysql))))
+        fail(QStringLiteral("COMMIT")); // the server said no: as any failing commit
+    // Whatever the server did, this transaction is over; the next statement opens a new session.
+    mysql_close(m_mysql);
+    m_mysql = nullptr;
+    m_lost = true;
+    transactionClosed();
+    return false;
+}
+
 void Connection::rollback()
 {
     if (m_depth <= 0)
@@ -624,14 +646,23 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit()
+void Transaction::commit() { finish(false); }
+
+bool Transaction::commitUnlessAnswerLost() { return finish(true); }
+
+bool Transaction::finish(bool answerMayBeLost)
 {
     if (m_done)
         throw UsageError("transaction scope already ended");
     if (m_c.m_depth != m_level)
         throw UsageError("transaction scope committed while an inner scope is still open");
-    m_c.commit();
+    bool answered = true;
+    if (answerMayBeLost)
+        answered = m_c.commitUnlessAnswerLost();
+    else
+        m_c.commit();
     m_done = true;
+    return answered;
 }
 
 void Transaction::rollback()

@@ -105,6 +105,8 @@ private:
     // ROLLBACK, an inner one SAVEPOINT / RELEASE SAVEPOINT / ROLLBACK TO SAVEPOINT.
     void begin();
     void commit();
+    // False when the answer to the outermost COMMIT was lost with the session (see Transaction).
+    bool commitUnlessAnswerLost();
     void rollback();
     void transactionClosed();
     void rollbackQuietly();
@@ -155,12 +157,19 @@ public:
     explicit Transaction(Connection &c);
     ~Transaction();
     void commit();
+    // Commits like commit(), except when the connection breaks while the outermost COMMIT is under
+    // way (server mode: a cable pulled, a server frozen past the read time-out). The server may or
+    // may not have committed then, so no error is reported: the scope ends, the next statement opens
+    // a new session, and this returns false for the caller to look its work up there.
+    bool commitUnlessAnswerLost();
     // Ends the scope now, undoing its work (the destructor does the same when it was not ended).
     void rollback();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
 private:
+    bool finish(bool answerMayBeLost);
+
     Connection &m_c;
     int m_level;
     bool m_done = false;

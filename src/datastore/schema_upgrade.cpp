@@ -54,11 +54,21 @@ const std::vector<SchemaStep> &schemaSteps()
         // Databases laid down before the permission paths for backup and restore existed lack them;
         // the user permission window lists only the paths it finds.
         {1, QStringLiteral("eksik yetki tanımları"), true, [](Connection &c) { addMissingPermissions(c); }},
+        // Every sale row carries the identifier the till gave the sale and its line number. The pair
+        // is unique, so a second copy of a sale is refused, and its index finds a sale by identifier
+        // when a COMMIT's answer was lost.
+        {2, QStringLiteral("satış kimliği"), false,
+         [](Connection &c) {
+             c.exec(QStringLiteral("ALTER TABLE islem ADD COLUMN IF NOT EXISTS ISLEM_KIMLIK CHAR(36) NULL, "
+                                   "ADD COLUMN IF NOT EXISTS ISLEM_SATIR INT NULL, "
+                                   "ADD UNIQUE INDEX IF NOT EXISTS islem_kimlik (ISLEM_KIMLIK, ISLEM_SATIR)"));
+         }},
     };
     return steps;
 }
 
-int requiredSchemaVersion() { return 0; }
+// The sale recorder writes the sale identifier of step 2.
+int requiredSchemaVersion() { return 2; }
 
 int schemaVersion(Connection &connection)
 {

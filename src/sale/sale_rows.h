@@ -23,6 +23,8 @@ struct SaleRow {
     util::Money purchasePrice;
     util::Money discountShare; // ISLEM_ISKONTO
     util::Money amount;        // ISLEM_TUTAR: the line's amount less its discount share
+
+    bool operator==(const SaleRow &) const = default;
 };
 
 // What is the same on every row of one sale.
@@ -31,6 +33,8 @@ struct SaleHeader {
     QString payment;     // "Nakit Ödeme", "Kredi Kartı", or the last payment text (may be empty)
     QString salesperson; // as chosen; written in Turkish upper case
     QString user;        // the logged-in user's name; written in Turkish upper case
+
+    bool operator==(const SaleHeader &) const = default;
 };
 
 // The rows of a basket in basket order. The receipt discount is spread equally in whole kuruş, the

@@ -172,14 +172,18 @@ TEST_F(SchemaSteps, AFailingStepLeavesTheVersionAndSaysWhyAndRunsAgainAtTheNextS
 
 TEST_F(SchemaSteps, AStepBelowTheNeededVersionThatFailsKeepsTheProgramOut)
 {
-    // Nothing taken yet and the very first step fails: the database stays below what the program
-    // needs whenever the program needs any step at all.
-    const std::vector<SchemaStep> steps{
-        {1, QStringLiteral("bozuk adım"), false, [](Connection &c) { c.exec(QStringLiteral("ALTER TABLE olmayan_tablo ADD X INT")); }},
-    };
+    // The first step fails, so the sale identifier the program writes never arrives: the program must
+    // not open on this database, and says so.
+    ASSERT_GT(requiredSchemaVersion(), 1);
+    std::vector<SchemaStep> steps = schemaSteps();
+    steps.front().run = [](Connection &c) { c.exec(QStringLiteral("ALTER TABLE olmayan_tablo ADD X INT")); };
     const SchemaUpgrade r = upgradeSchema(old, steps);
     EXPECT_EQ(r.version, 0);
-    EXPECT_EQ(r.usable, requiredSchemaVersion() == 0);
-    EXPECT_TRUE(r.problem.contains(r.usable ? QStringLiteral("çalışmaya devam ediyor") : QStringLiteral("çalışamaz")))
+    EXPECT_FALSE(r.usable);
+    EXPECT_TRUE(r.problem.contains(QStringLiteral("Program bu veri tabanıyla çalışamaz (sürüm 0, gereken %1)")
+                                       .arg(requiredSchemaVersion())))
         << r.problem.toStdString();
+    EXPECT_EQ(oldScalar(QStringLiteral("select count(*) from information_schema.COLUMNS where TABLE_SCHEMA = DATABASE() "
+                                       "and COLUMN_NAME = 'ISLEM_KIMLIK'")),
+              0);
 }

@@ -135,3 +135,38 @@ TEST_F(SaleRecorderTest, TextsAreStoredAsTyped)
               QStringLiteral("O'NEİL'); DELETE FROM URUNLER; --"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from urunler")).toInt(), 1);
 }
+
+// Each sale carries an identifier of its own on every row, with the row's line number; the database
+// refuses a second copy of the same sale, and the identifier finds the sale.
+TEST_F(SaleRecorderTest, EverySaleCarriesItsOwnIdentifierAndASecondCopyIsRefused)
+{
+    const int a = addProduct(QStringLiteral("8690000000011"), QStringLiteral("Çay"), 10, 10);
+    const int b = addProduct(QStringLiteral("8690000000028"), QStringLiteral("Simit"), 1, 10);
+    const auto rows = sale::saleRows({basketLine(a, QStringLiteral("8690000000011"), "10", "2"),
+                                      basketLine(b, QStringLiteral("8690000000028"), "1")},
+                                     {});
+    sale::SaleRecorder recorder(db());
+    recorder.record(header(), rows);
+    const QUuid first = recorder.lastSaleId();
+    recorder.record(header(), rows);
+    const QUuid second = recorder.lastSaleId();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_NE(first, second);
+    const auto lines = db().query(QStringLiteral("select ISLEM_KIMLIK, ISLEM_SATIR, ISLEM_URUNREF from islem order by ISLEM_ID")).rows;
+    ASSERT_EQ(lines.size(), 4u);
+    const QString firstText = first.toString(QUuid::WithoutBraces);
+    EXPECT_EQ(lines[0], (datastore::Row{firstText, 1, a}));
+    EXPECT_EQ(lines[1], (datastore::Row{firstText, 2, b}));
+    EXPECT_EQ(lines[2][0].toString(), second.toString(QUuid::WithoutBraces));
+    EXPECT_TRUE(sale::SaleRecorder::isRecorded(db(), first));
+    EXPECT_FALSE(sale::SaleRecorder::isRecorded(db(), QUuid::createUuid()));
+
+    // The same sale once more, under the identifier it already has: refused whole, the stock untouched.
+    recorder.newSaleId = [first] { return first; };
+    EXPECT_THROW(recorder.record(header(), rows), datastore::SilentAbort);
+    EXPECT_TRUE(prompter.last().startsWith(QStringLiteral("Benzersiz veri kabul eden alana aynı veri tekrar kaydedilemez!")))
+        << prompter.last().toStdString();
+    EXPECT_EQ(rowCount(), 4);
+    EXPECT_EQ(stockOf(a), 6.0);
+    EXPECT_EQ(stockOf(b), 8.0);
+}
