@@ -1,0 +1,59 @@
+// A price raise over a catalogue of 100,000 products (all of them listed), beside the bare UPDATE
+// that writes the same prices without the locking count, the below-zero check and the transaction.
+// The raise should take under 2 s and stay within 1.5 times the bare statement.
+//   zelvio_price_bench [--benchmark_* options]
+#include "backoffice/price_update.h"
+#include "bench_database.h"
+#include "datastore/connection.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+using namespace zelvio;
+
+namespace {
+
+constexpr int kProducts = 100000;
+
+datastore::Connection *session = nullptr;
+
+void setUp()
+{
+    if (session)
+        return;
+    session = &bench::benchDatabase();
+    bench::addProducts(*session, kProducts);
+}
+
+void BM_Raise100kProducts(benchmark::State &state)
+{
+    setUp();
+    const backoffice::PriceChange change{backoffice::PriceDirection::Raise, 1, util::Money::parseDb(u"0.01")};
+    for (auto _ : state) {
+        if (backoffice::applyPriceChange(*session, {}, change, kProducts).written != kProducts)
+            state.SkipWithError("not every product was written");
+    }
+}
+
+void BM_BareUpdate100kProducts(benchmark::State &state)
+{
+    setUp();
+    for (auto _ : state)
+        session->exec(QStringLiteral("update urunler set URUN_SATISFIYAT = round(URUN_SATISFIYAT * 1.01 + 0.01, 4)"));
+}
+
+} // namespace
+
+BENCHMARK(BM_BareUpdate100kProducts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Raise100kProducts)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
