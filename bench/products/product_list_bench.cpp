@@ -52,7 +52,11 @@ double residentMegabytes()
 // The list as the window builds it: the model over the connection and its view, 17-pixel rows.
 struct List {
     ui::KeysetModel model{*session, QStringLiteral("urunler"), QStringLiteral("URUN_ID"), listColumns()};
-    ui::KeysetView view;
+    // A failed query would make the figures meaningless: the benchmark stops on it.
+    ui::KeysetView view{[](const std::function<void()> &work) {
+        work();
+        return true;
+    }};
     List()
     {
         view.verticalHeader()->setDefaultSectionSize(17);

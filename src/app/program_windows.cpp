@@ -26,6 +26,7 @@
 #include "reference/plasiyer_form.h"
 #include "reportengine/ui/rapor_tasarla.h"
 #include "session/app_context.h"
+#include "session/run_command.h"
 #include "util/prompter.h"
 #include "users/kullanici_form.h"
 #include "users/kullanici_yetki_form.h"
@@ -134,7 +135,10 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
     w.add(QStringLiteral("TTopluEtiket_Form"));
     w.add(QStringLiteral("TfEtiketBaski"));
     // Opened for a template by the windows that print (labels), never by a command of its own.
-    w.add(QStringLiteral("TfRaporTasarla"), [&context, &main] { return new reportengine::ui::TfRaporTasarla(context.prompter(), &main); });
+    w.add(QStringLiteral("TfRaporTasarla"), [&context, &main] {
+        return new reportengine::ui::TfRaporTasarla(
+            context.prompter(), &main, [&context](const std::function<void()> &work) { return session::runCommand(context, work); });
+    });
     w.add(
         QStringLiteral("TfXLSStokAL"),
         [&context, &main] { return new backoffice::TfXLSStokAL(context, &main); },

@@ -78,10 +78,10 @@ Turunler_Form::Turunler_Form(session::AppContext &context, Role role, QWidget *p
             return QColor();
         return isAtOrBelowMinimum(row[size_t(stock)], row[size_t(minimum)]) ? QColor(Qt::red) : QColor();
     });
-    grid = new ui::KeysetView(this);
+    grid = new ui::KeysetView([this](const std::function<void()> &work) { return session::runCommand(m_context, work); },
+                              this);
     grid->setObjectName(QStringLiteral("grdUrun"));
     grid->setKeysetModel(model);
-    grid->setGuard([this](const std::function<void()> &work) { return session::runCommand(m_context, work); });
     grid->verticalHeader()->setDefaultSectionSize(17);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setStyleSheet(QStringLiteral("QTableView::item:focus { border: 1px solid darkcyan; }"));

@@ -231,6 +231,22 @@ void KeysetModel::reload()
     clearPages();
     m_pending = -1;
     m_readFailed = false;
+    try {
+        readFirstPage();
+    } catch (...) {
+        // A reset begun must end, or every view on the model is left waiting on it: a list that could
+        // not be read shows no rows until it is read again.
+        clearPages();
+        m_count = 0;
+        m_exact = true;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void KeysetModel::readFirstPage()
+{
     if (m_fields.empty())
         readFields();
     m_exact = true;
@@ -258,7 +274,6 @@ void KeysetModel::reload()
         }
         addPage(std::move(first));
     }
-    endResetModel();
 }
 
 void KeysetModel::setCount(qint64 count, bool exact)
@@ -441,14 +456,15 @@ const Row *KeysetModel::row(int r)
 const Row *KeysetModel::paintedRow(int r)
 {
     // The views ask while they paint: no error may leave through Qt's event dispatch, and a server
-    // that has gone away must not be asked (and reported) once per cell. The data module has shown
-    // the reason already; the rows not read stay empty until the list is read again.
+    // that has gone away must not be asked (and reported) once per cell. The error goes to the view's
+    // command boundary after the paint; the rows not read stay empty until the list is read again.
     if (m_readFailed)
         return cachedPage(r) ? row(r) : nullptr;
     try {
         return row(r);
     } catch (...) {
         m_readFailed = true;
+        Q_EMIT readFailed(std::current_exception());
         return nullptr;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <exception>
 #include <functional>
 #include <list>
 
@@ -110,6 +111,9 @@ public:
 
 Q_SIGNALS:
     void countRefined();
+    // A read made for the views while they painted failed (once until reload()). The error is
+    // handed on rather than thrown through the paint; the view takes it to its command boundary.
+    void readFailed(const std::exception_ptr &error);
 
 private:
     struct Page {
@@ -119,6 +123,7 @@ private:
     };
     enum class Direction { Forward, Backward };
 
+    void readFirstPage();
     const datastore::Row *row(int r);
     const datastore::Row *paintedRow(int r);
     Page *cachedPage(int r);

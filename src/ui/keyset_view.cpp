@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QHeaderView>
 
+#include <stdexcept>
+
 namespace zelvio::ui {
 
-KeysetView::KeysetView(QWidget *parent) : GridView(parent)
+KeysetView::KeysetView(Guard guard, QWidget *parent) : GridView(parent), m_guard(std::move(guard))
 {
+    if (!m_guard)
+        throw std::invalid_argument("KeysetView needs a command boundary");
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
@@ -21,8 +25,16 @@ KeysetView::KeysetView(QWidget *parent) : GridView(parent)
 
 void KeysetView::setKeysetModel(KeysetModel *model)
 {
+    if (m_readFailed)
+        disconnect(m_readFailed);
     m_model = model;
     setModel(model);
+    // A read that failed while the list painted reaches the boundary once painting is over.
+    if (model) {
+        m_readFailed = connect(model, &KeysetModel::readFailed, this,
+                               [this](const std::exception_ptr &e) { guarded([e] { std::rethrow_exception(e); }); },
+                               Qt::QueuedConnection);
+    }
     showSortIndicator();
 }
 
@@ -50,17 +62,7 @@ void KeysetView::sortBy(const QList<KeysetModel::SortKey> &order)
     Q_EMIT orderChanged(m_model->orderText());
 }
 
-bool KeysetView::guarded(const std::function<void()> &work)
-{
-    if (m_guard)
-        return m_guard(work);
-    try {
-        work();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+bool KeysetView::guarded(const std::function<void()> &work) { return m_guard(work); }
 
 void KeysetView::headerClicked(int column)
 {

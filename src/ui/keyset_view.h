@@ -16,13 +16,13 @@ namespace zelvio::ui {
 class KeysetView : public GridView {
     Q_OBJECT
 public:
-    explicit KeysetView(QWidget *parent = nullptr);
+    // Header clicks, typed searches and the model's reads while painting ask the server; `guard`
+    // runs them (the window's command boundary, which shows what went wrong and returns false). A
+    // view without one would have to swallow its errors, so it is required.
+    using Guard = std::function<bool(const std::function<void()> &work)>;
+    explicit KeysetView(Guard guard, QWidget *parent = nullptr);
 
     void setKeysetModel(KeysetModel *model);
-    // Header clicks and typed searches ask the server; this runs them (the window's command
-    // boundary, which shows what went wrong). Without one a failed query only leaves the list as it was.
-    using Guard = std::function<bool(const std::function<void()> &work)>;
-    void setGuard(Guard guard) { m_guard = std::move(guard); }
     KeysetModel *keysetModel() const { return m_model; }
 
     // Searches `text` in `column` as typing would; false when no row starts with it.
@@ -45,6 +45,7 @@ private:
     bool guarded(const std::function<void()> &work);
 
     KeysetModel *m_model = nullptr;
+    QMetaObject::Connection m_readFailed;
     Guard m_guard;
 };
 

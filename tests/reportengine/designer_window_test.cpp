@@ -9,6 +9,7 @@
 #include "reportengine/ui/rapor_tasarla.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -152,6 +153,50 @@ TEST_F(DesignerTest, PreviewShowsTheTemplateWithSampleData)
     designer.refreshPreview();
     EXPECT_EQ(designer.previewPageCount(), 1);
     EXPECT_TRUE(test::pageTexts(*designer.onizleme->report(), 0).contains(QStringLiteral("SİMİT STOK_ADI")));
+}
+
+// A data source whose query fails, as one does when the database has gone away.
+class FailingSource : public TableSource {
+public:
+    FailingSource() : TableSource({QStringLiteral("URUN_TANIM")}) {}
+    void open() override { throw std::runtime_error("bağlantı koptu"); }
+};
+
+TEST_F(DesignerTest, APreviewWhoseDataFailsStopsAtTheBoundaryOrIsToldByTheDesigner)
+{
+    for (const bool withBoundary : {true, false}) {
+        SCOPED_TRACE(withBoundary ? "with the program's boundary" : "without a boundary");
+        QStringList stopped;
+        TfRaporTasarla::CommandBoundary boundary;
+        if (withBoundary) {
+            boundary = [&](const std::function<void()> &work) {
+                try {
+                    work();
+                    return true;
+                } catch (const std::exception &e) {
+                    stopped << QString::fromUtf8(e.what());
+                    return false;
+                }
+            };
+        }
+        TfRaporTasarla designer(prompter, nullptr, boundary);
+        ASSERT_TRUE(designer.openTemplate(path));
+        designer.tabs->setCurrentIndex(2);
+        ASSERT_EQ(designer.previewPageCount(), 12); // sample rows so far
+        designer.setDataSource(QStringLiteral("fr1"), std::make_shared<FailingSource>());
+        // An edit refreshes the preview from the designer's timer, outside any command.
+        ASSERT_TRUE(designer.selectItem(QStringLiteral("Memo1")));
+        valueCell(designer, QStringLiteral("text"))->setText(QStringLiteral("Yeni"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return designer.lOnizleme->text() == QString::fromUtf16(kPreviewFailed); }));
+        EXPECT_EQ(designer.previewPageCount(), 0); // no pages of the data from before
+        if (withBoundary) {
+            EXPECT_EQ(stopped, QStringList{QStringLiteral("bağlantı koptu")});
+            EXPECT_TRUE(prompter.shown.empty());
+        } else {
+            EXPECT_EQ(prompter.last(), QStringLiteral("bağlantı koptu"));
+            prompter.clear();
+        }
+    }
 }
 
 TEST_F(DesignerTest, SaveAsWritesANewTemplateAndClosingAsksAboutChanges)

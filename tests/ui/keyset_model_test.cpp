@@ -1,6 +1,7 @@
 #include "ui/keyset_model.h"
 #include "ui/keyset_view.h"
 
+#include "datastore/errors.h"
 #include "db_test.h"
 #include "model_checker.h"
 
@@ -50,6 +51,25 @@ protected:
             ids << r[0].toLongLong();
         return ids;
     }
+
+    // The window's command boundary as the view sees it: runs the work, notes what stopped it.
+    KeysetView::Guard boundary()
+    {
+        return [this](const std::function<void()> &work) {
+            try {
+                work();
+                return true;
+            } catch (const datastore::SilentAbort &) {
+                ++stopped;
+            } catch (...) {
+                ++stopped;
+                ++unexpected;
+            }
+            return false;
+        };
+    }
+    int stopped = 0;
+    int unexpected = 0;
 };
 
 struct OrderCase {
@@ -166,7 +186,7 @@ TEST_F(KeysetModelTest, SearchLandsOnTheFirstRowStartingWithTheText)
 TEST_F(KeysetModelTest, TypingInAColumnSortsByItAndFindsTheRowOnTheServer)
 {
     auto m = makeModel({{"URUN_BARKOD", false}});
-    KeysetView view;
+    KeysetView view(boundary());
     view.setKeysetModel(m.get());
     view.resize(600, 400);
     view.show();
@@ -188,7 +208,7 @@ TEST_F(KeysetModelTest, TypingInAColumnSortsByItAndFindsTheRowOnTheServer)
 TEST_F(KeysetModelTest, HeaderClicksSortOnTheServerAndTurnTheOrderRound)
 {
     auto m = makeModel({{"URUN_BARKOD", false}});
-    KeysetView view;
+    KeysetView view(boundary());
     view.setKeysetModel(m.get());
     view.resize(600, 400);
     view.show();
@@ -253,6 +273,35 @@ TEST_F(KeysetModelTest, AFailedReadWhilePaintingLeavesRowsEmptyAndIsReportedOnce
     db().exec(QStringLiteral("rename table urunler_gone to urunler"));
     m->reload();
     EXPECT_FALSE(m->index(1500, 0).data().toString().isEmpty());
+}
+
+TEST_F(KeysetModelTest, AViewTakesEveryFailedReadToItsBoundary)
+{
+    auto m = makeModel({{"URUN_TANIM", false}});
+    KeysetView view(boundary());
+    view.setKeysetModel(m.get());
+    view.resize(600, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    db().exec(QStringLiteral("rename table urunler to urunler_gone"));
+
+    // Scrolled far while the table is gone: the paint reads nothing, the failure reaches the boundary
+    // after the paint, once.
+    view.scrollTo(m->index(2500, 0));
+    view.viewport()->repaint();
+    view.viewport()->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped == 1; }));
+    // A header click asks the server through the boundary too, not past it.
+    QHeaderView *h = view.horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(stopped, 2);
+    EXPECT_EQ(unexpected, 0);
+    EXPECT_EQ(prompter.shown.size(), 2u); // the data module's own message for each
+
+    db().exec(QStringLiteral("rename table urunler_gone to urunler"));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(stopped, 2);
+    EXPECT_FALSE(m->index(0, 0).data().toString().isEmpty());
 }
 
 TEST_F(KeysetModelTest, AnEstimatedCountIsMadeExactLater)

@@ -1,4 +1,6 @@
 #include "reportengine/ui/rapor_tasarla.h"
+
+#include "datastore/errors.h"
 #include "reportengine/layout_run.h"
 #include "reportengine/sample_data.h"
 #include "reportengine/template_properties.h"
@@ -76,7 +78,8 @@ QString objectLabel(ObjectKind kind)
 
 } // namespace
 
-TfRaporTasarla::TfRaporTasarla(Prompter &prompter, QWidget *parent) : QDialog(parent), m_prompter(prompter)
+TfRaporTasarla::TfRaporTasarla(Prompter &prompter, QWidget *parent, CommandBoundary boundary)
+    : QDialog(parent), m_prompter(prompter), m_boundary(std::move(boundary))
 {
     setObjectName(QStringLiteral("TfRaporTasarla"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -501,6 +504,28 @@ void TfRaporTasarla::btnAcClick()
 void TfRaporTasarla::refreshPreview()
 {
     m_previewTimer.stop();
+    bool built = false;
+    if (m_boundary) {
+        built = m_boundary([this] { buildPreview(); });
+    } else {
+        try {
+            buildPreview();
+            built = true;
+        } catch (const datastore::SilentAbort &) {
+            // The data module has told the user already.
+        } catch (const std::exception &e) {
+            m_prompter.errorMessage(QString::fromUtf8(e.what()));
+        }
+    }
+    if (!built) {
+        m_preview.reset();
+        onizleme->setReport(nullptr);
+        lOnizleme->setText(QString::fromUtf16(kPreviewFailed));
+    }
+}
+
+void TfRaporTasarla::buildPreview()
+{
     LayoutInput input;
     input.report = m_template;
     input.now = QDateTime::currentDateTime();

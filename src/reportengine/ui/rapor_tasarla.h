@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ class PageView;
 
 inline constexpr const char16_t *kDesignerCaption = u"Rapor Tasarla";
 inline constexpr const char16_t *kTemplateNotFound = u"Rapor dosyası bulunamadı.";
+// The preview's place when its data could not be read.
+inline constexpr const char16_t *kPreviewFailed = u"Önizleme için veri okunamadı.";
 
 // The report designer: a template's pages, bands and objects in a tree, the selected one's
 // properties in a table, the whole template as XML, and a live preview with sample data (or the
@@ -39,7 +42,11 @@ inline constexpr const char16_t *kTemplateNotFound = u"Rapor dosyası bulunamad�
 class TfRaporTasarla : public QDialog {
     Q_OBJECT
 public:
-    explicit TfRaporTasarla(Prompter &prompter, QWidget *parent = nullptr);
+    // The preview refreshes from a timer, outside any command the user started, and reads the data
+    // sources it was given: `boundary` runs that work (the program's command boundary; it reports
+    // what went wrong and returns false). Without one the designer tells the error itself.
+    using CommandBoundary = std::function<bool(const std::function<void()> &work)>;
+    explicit TfRaporTasarla(Prompter &prompter, QWidget *parent = nullptr, CommandBoundary boundary = {});
     ~TfRaporTasarla() override;
 
     // Opens the template `fname` (a full path) and shows the window modally over `parentForm`.
@@ -110,8 +117,10 @@ private:
     bool saveTo(const QString &path);
     void updateTitle();
     void showPreviewPage(int page);
+    void buildPreview();
 
     Prompter &m_prompter;
+    CommandBoundary m_boundary;
     FileChooser *m_chooser = nullptr;
     std::unique_ptr<FileChooser> m_ownChooser;
     ReportTemplate m_template;
