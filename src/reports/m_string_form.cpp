@@ -25,7 +25,8 @@ QString barcodeArticle(const QString &text)
 
 } // namespace
 
-TmStringForm::TmStringForm(TKolonParam &param, QWidget *parent) : ValueEditor(param, parent), m_fromTyped(param.valModified), m_valModified(param.valModified)
+TmStringForm::TmStringForm(TKolonParam &param, TRaporParam *run, QWidget *parent)
+    : ValueEditor(param, parent), m_fromTyped(param.valModified), m_valModified(param.valModified), m_run(run)
 {
     auto *grid = new QGridLayout;
     eDeger1 = new QLineEdit(page());
@@ -101,7 +102,7 @@ bool TmStringForm::canConfirm() const { return !(eDeger1->text().isEmpty() && !e
 
 void TmStringForm::lookup(QLineEdit *edit)
 {
-    TRaporParam *run = TRaporParam::current();
+    TRaporParam *run = m_run;
     if (!run)
         return;
     const LookupProc proc = run->lookup(m_param.browser);

@@ -11,10 +11,13 @@ namespace zelvio::reports {
 
 // The text editor: a from and a to text, each with a "..." lookup when the row offers one. A typed
 // from text is matched as a prefix, a chosen one exactly; a range typed backwards is turned round.
+class TRaporParam;
+
 class TmStringForm : public ValueEditor {
     Q_OBJECT
 public:
-    TmStringForm(TKolonParam &param, QWidget *parent = nullptr);
+    // `run` is the report run whose lookups the list buttons use; null: a row without lookups.
+    TmStringForm(TKolonParam &param, TRaporParam *run, QWidget *parent = nullptr);
 
     QLineEdit *eDeger1 = nullptr;
     QLineEdit *eDeger2 = nullptr;
@@ -36,6 +39,7 @@ private:
     bool m_fromTyped = false;
     bool m_valModified = false;
     QVariant m_id1, m_id2; // the record ids the lookup put on the edits; null when typed
+    TRaporParam *m_run = nullptr;
 };
 
 } // namespace zelvio::reports

@@ -14,8 +14,6 @@ namespace zelvio::reports {
 
 namespace {
 
-TRaporParam *g_current = nullptr;
-
 QString dateText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDate)
@@ -27,18 +25,9 @@ QString dateText(const QVariant &value)
 
 } // namespace
 
-TRaporParam::TRaporParam(session::AppContext &context) : m_context(context), m_previous(g_current)
-{
-    g_current = this;
-}
+TRaporParam::TRaporParam(session::AppContext &context) : m_context(context) {}
 
-TRaporParam::~TRaporParam()
-{
-    if (g_current == this)
-        g_current = m_previous;
-}
-
-TRaporParam *TRaporParam::current() { return g_current; }
+TRaporParam::~TRaporParam() = default;
 
 TKolonParam &TRaporParam::NodeCreate(const QString &fieldCaption, const QString &fieldType, const QString &fieldDBType,
                                      const QString &fieldName, const QList<ListChoice> &lists, bool valueLists,

@@ -40,8 +40,8 @@ inline constexpr const char16_t *kPeriodCaption = u"İŞLEM TARİHİ";
 // One report or filter invocation: the caller describes its rows, the filter dialog lets the user fill
 // them, and every "Çalıştır" runs the caller's query procedure (which applies the rows to its query
 // through ParametreImport or conditions()) and, for a report, shows the template filled from the
-// queries. The run is the current one from construction to destruction, so the dialog and its
-// editors can reach it; a new run starts with no rows.
+// queries. The filter dialog and its editors are handed the run they work for; a new run starts with
+// no rows.
 class TRaporParam {
 public:
     explicit TRaporParam(session::AppContext &context);
@@ -79,8 +79,6 @@ public:
     void setPreviewer(reportengine::ReportPreviewer *previewer) { m_previewer = previewer; }
     session::AppContext &context() const { return m_context; }
 
-    static TRaporParam *current();
-
     // Service operations, also used by the editors.
     static QString TarihRotate(const QVariant &value) { return reports::TarihRotate(value); }
     static QString SaatRotate(const QVariant &value) { return reports::SaatRotate(value); }
@@ -94,7 +92,6 @@ private:
     session::AppContext &m_context;
     QList<TKolonParam> m_rows;
     reportengine::ReportPreviewer *m_previewer = nullptr;
-    TRaporParam *m_previous = nullptr;
 };
 
 } // namespace zelvio::reports

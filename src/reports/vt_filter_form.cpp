@@ -101,11 +101,12 @@ void TVtFilter_Form::showEvent(QShowEvent *event)
     lvParametreler->setFocus();
 }
 
-std::unique_ptr<ValueEditor> TVtFilter_Form::editorFor(const QString &kind, TKolonParam &param, QWidget *parent)
+std::unique_ptr<ValueEditor> TVtFilter_Form::editorFor(const QString &kind, TKolonParam &param, TRaporParam *run,
+                                                      QWidget *parent)
 {
     const auto is = [&](const char *k) { return kind.compare(QString::fromLatin1(k), Qt::CaseInsensitive) == 0; };
     if (is("mString"))
-        return std::make_unique<TmStringForm>(param, parent);
+        return std::make_unique<TmStringForm>(param, run, parent);
     if (is("mFloat"))
         return std::make_unique<TmFloatForm>(param, parent);
     if (is("mInteger"))
@@ -126,7 +127,7 @@ void TVtFilter_Form::openEditor(int row)
     if (!m_run || row < 0 || row >= m_run->rows().size())
         return;
     TKolonParam &param = m_run->rows()[row];
-    std::unique_ptr<ValueEditor> editor = editorFor(param.fieldType, param, this);
+    std::unique_ptr<ValueEditor> editor = editorFor(param.fieldType, param, m_run, this);
     if (editor && runEditor(*editor))
         showRow(row);
 }

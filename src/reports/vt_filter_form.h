@@ -34,7 +34,9 @@ public:
     void prepare(TRaporParam &run);
 
     // The editor of the row's kind (nullptr for a kind without one).
-    static std::unique_ptr<ValueEditor> editorFor(const QString &kind, TKolonParam &param, QWidget *parent);
+    // `run` gives the text editor its lookups.
+    static std::unique_ptr<ValueEditor> editorFor(const QString &kind, TKolonParam &param, TRaporParam *run,
+                                                  QWidget *parent);
     // Opens the editor of `row` and shows the new value when it was confirmed.
     void openEditor(int row);
     void clearRow(int row);

@@ -222,7 +222,6 @@ TEST_F(FilterConditionsDb, ParametreImportNumbersAfterTheQuerysOwnMarkersAndBind
     for (q.first(); !q.eof(); q.next())
         got.push_back(q.value(QStringLiteral("ID")).toInt());
     EXPECT_EQ(got, (std::vector<int>{1, 2}));
-    EXPECT_EQ(TRaporParam::current(), &run);
 }
 
 TEST_F(FilterConditionsDb, ValueThatIsNoDateIsRefused)

@@ -73,7 +73,7 @@ TEST_F(FilterEditors, TextRangeTypedBackwardsIsStoredInTurkishOrder)
     };
     for (const auto &c : cases) {
         TKolonParam p = textRow();
-        TmStringForm form(p);
+        TmStringForm form(p, nullptr);
         form.show();
         typeInto(form.eDeger1, QString::fromUtf8(c.from));
         typeInto(form.eDeger2, QString::fromUtf8(c.to));
@@ -93,10 +93,15 @@ TEST_F(FilterEditors, TypedTextIsAPrefixAndTheSameTextFromTheLookupIsExact)
         asked << aValue + u'|' + aField + u'|' + edit;
         result = {QStringLiteral("AB"), 7, kLookupChosen};
     };
+    // Another run made meanwhile (a report opened from this one's window) is not the one the editors ask.
+    TRaporParam other(context());
+    other.StokSecRun = [](const QString &, const QString &, const QString &, secFV &result, const QString &) {
+        result = {QStringLiteral("YANLIŞ"), 99, kLookupChosen};
+    };
 
     TKolonParam typed = textRow(QStringLiteral("URUN_TANIM"), QStringLiteral("string"), true);
     {
-        TmStringForm form(typed);
+        TmStringForm form(typed, &run);
         form.show();
         typeInto(form.eDeger1, QStringLiteral("AB"));
         ASSERT_TRUE(form.confirm());
@@ -106,7 +111,7 @@ TEST_F(FilterEditors, TypedTextIsAPrefixAndTheSameTextFromTheLookupIsExact)
 
     TKolonParam chosen = textRow(QStringLiteral("URUN_TANIM"), QStringLiteral("string"), true);
     {
-        TmStringForm form(chosen);
+        TmStringForm form(chosen, &run);
         form.show();
         typeInto(form.eDeger1, QStringLiteral("A"));
         QTest::mouseClick(form.btnListe1, Qt::LeftButton);
@@ -123,7 +128,7 @@ TEST_F(FilterEditors, TypedTextIsAPrefixAndTheSameTextFromTheLookupIsExact)
     // Over an id column the edits take no typing and D is the record id.
     TKolonParam ids = textRow(QStringLiteral("URUN_ID"), QStringLiteral("integer"), true);
     {
-        TmStringForm form(ids);
+        TmStringForm form(ids, &run);
         form.show();
         EXPECT_TRUE(form.eDeger1->isReadOnly());
         QTest::mouseClick(form.btnListe1, Qt::LeftButton);
@@ -136,7 +141,7 @@ TEST_F(FilterEditors, TypedTextIsAPrefixAndTheSameTextFromTheLookupIsExact)
     TKolonParam bank = textRow();
     bank.valueLists = true;
     bank.browser = QStringLiteral("banka");
-    TmStringForm form(bank);
+    TmStringForm form(bank, &run);
     form.show();
     QTest::mouseClick(form.btnListe1, Qt::LeftButton);
     EXPECT_TRUE(form.eDeger1->text().isEmpty());
@@ -155,7 +160,7 @@ TEST_F(FilterEditors, InStoreBarcodeBecomesItsArticleCodeOnLeavingTheEdit)
     };
     for (const auto &c : cases) {
         TKolonParam p = textRow(QString::fromLatin1(c.field));
-        TmStringForm form(p);
+        TmStringForm form(p, nullptr);
         form.show();
         QApplication::setActiveWindow(&form);
         typeInto(form.eDeger1, QString::fromLatin1(c.typed));
@@ -172,7 +177,7 @@ TEST_F(FilterEditors, ConfirmRulesAndCancelKeepTheRow)
     text.fieldValue1 = QStringLiteral("Eski");
     text.fieldDBValue1 = QStringLiteral("Eski");
     {
-        TmStringForm form(text);
+        TmStringForm form(text, nullptr);
         form.show();
         EXPECT_TRUE(form.eDeger2->isEnabled());
         typeInto(form.eDeger2, QStringLiteral("X"));
