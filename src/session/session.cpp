@@ -1,5 +1,4 @@
 #include "session/session.h"
-#include "session/transaction_depth.h"
 
 #include "datastore/dm.h"
 
@@ -14,7 +13,7 @@ Session::~Session() = default;
 
 datastore::Connection &Session::connection() const { return m_dm.MyCon; }
 
-int Session::transactionDepth() const { return openTransactionDepth(m_dm.MyCon); }
+int Session::transactionDepth() const { return m_dm.MyCon.transactionDepth(); }
 
 void Session::setUser(const LoggedInUser &user)
 {

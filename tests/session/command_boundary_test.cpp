@@ -3,7 +3,6 @@
 #include "datastore/dm.h"
 #include "datastore/errors.h"
 #include "session/run_command.h"
-#include "session/transaction_depth.h"
 #include "util/errors.h"
 
 #include <QDir>
@@ -50,7 +49,7 @@ public:
     std::vector<Box> boxes;
 
 private:
-    int depth() const { return connection ? openTransactionDepth(*connection) : 0; }
+    int depth() const { return connection ? connection->transactionDepth() : 0; }
 };
 
 // The program's arrangement: a data module that reports server errors through the transaction
@@ -108,6 +107,13 @@ TEST_F(CommandBoundaryTest, TheDepthOfOpenTransactionsIsReadFromTheConnection)
     {
         datastore::Transaction t(connection());
         addDefinition(QStringLiteral("27"));
+        EXPECT_EQ(context->session().transactionDepth(), 1);
+        {
+            // A helper's own scope inside the command's: the depth counts both, not just "open".
+            datastore::Transaction inner(connection());
+            EXPECT_EQ(context->session().transactionDepth(), 2);
+            inner.commit();
+        }
         EXPECT_EQ(context->session().transactionDepth(), 1);
         t.commit();
     }
