@@ -135,7 +135,7 @@ void BM_ScanToTotalNewLine(benchmark::State &state)
     }
 }
 
-// A weight label: the definition is read, the label decoded, the short code looked up and raised.
+// A weight label: the label decoded by the definitions in memory, the short code looked up and raised.
 void BM_ScanToTotalWeightLabel(benchmark::State &state)
 {
     Counter counter;
@@ -172,6 +172,11 @@ public:
             if (name != bare->first)
                 std::printf("  %-28s %8.1f us  x%.2f\n", name.c_str(), value, value / bare->second);
         }
+        // The scale-barcode definitions are kept in memory, so a label costs about what a plain code does.
+        const auto plain = medians.find("BM_ScanToTotal");
+        const auto label = medians.find("BM_ScanToTotalWeightLabel");
+        if (plain != medians.end() && label != medians.end() && plain->second > 0)
+            std::printf("\nweight label scan vs plain scan: x%.2f (target: under x1.20)\n", label->second / plain->second);
     }
     std::map<std::string, double> medians;
 };

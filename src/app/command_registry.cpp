@@ -30,9 +30,14 @@ void CommandRegistry::add(Command command)
         if (!parent || !parent->isMenu)
             throw std::logic_error("command in a menu not added yet: " + command.id.toStdString());
     }
-    if (!m_built.empty())
-        throw std::logic_error("command added after the menus were built: " + command.id.toStdString());
+    if (command.onScreen && (command.isMenu || !command.parent.isEmpty()))
+        throw std::logic_error("a command of the counter screen in a menu: " + command.id.toStdString());
     m_commands.push_back(std::move(command));
+    if (m_isBuilt) {
+        m_built.emplace_back();
+        buildCommand(m_commands.size() - 1);
+        updateEnabled();
+    }
 }
 
 const Command *CommandRegistry::find(const QString &id) const
@@ -73,59 +78,79 @@ QMenu *CommandRegistry::menu(const QString &id) const
 
 void CommandRegistry::build(QToolBar &toolbar, QAction *before)
 {
-    QWidget *owner = toolbar.window();
+    m_toolbar = &toolbar;
+    m_before = before;
     m_built.assign(m_commands.size(), Built{});
-    for (size_t i = 0; i < m_commands.size(); ++i) {
-        const Command &c = m_commands[i];
-        Built &b = m_built[i];
-        QMenu *parentMenu = c.parent.isEmpty() ? nullptr : menu(c.parent);
+    m_isBuilt = true;
+    for (size_t i = 0; i < m_commands.size(); ++i)
+        buildCommand(i);
+    updateEnabled();
+}
 
-        if (c.isMenu) {
-            b.menu = parentMenu ? parentMenu->addMenu(c.caption) : new QMenu(c.caption, owner);
-            b.menu->setObjectName(c.id);
-            b.action = b.menu->menuAction();
-            if (parentMenu && c.separatorBefore)
-                parentMenu->insertSeparator(b.action);
-        } else {
-            b.action = new QAction(c.caption, owner);
-            const QString id = c.id;
-            connect(b.action, &QAction::triggered, this, [this, id] { trigger(id); });
-            if (parentMenu) {
-                if (c.separatorBefore)
-                    parentMenu->addSeparator();
-                parentMenu->addAction(b.action);
-            }
-        }
-        b.action->setObjectName(c.id);
-        b.action->setData(c.data);
-        if (!c.key.isEmpty()) {
-            b.action->setShortcut(c.key);
-            // The window owns the shortcut, so it works while the menu is closed.
-            owner->addAction(b.action);
-        }
-        if (c.administratorOnly)
-            b.action->setVisible(false);
+void CommandRegistry::buildCommand(size_t i)
+{
+    QToolBar &toolbar = *m_toolbar;
+    QWidget *owner = toolbar.window();
+    const Command &c = m_commands[i];
+    Built &b = m_built[i];
+    QMenu *parentMenu = c.parent.isEmpty() ? nullptr : menu(c.parent);
 
-        if (c.parent.isEmpty()) {
-            b.button = new QToolButton(&toolbar);
-            b.button->setObjectName(c.id);
-            // The menu before the default action: given the other way round, the button drops both
-            // while it takes the menu's action a second time.
-            if (c.isMenu)
-                b.button->setMenu(b.menu);
-            b.button->setDefaultAction(b.action);
-            if (c.isMenu)
-                b.button->setPopupMode(QToolButton::InstantPopup);
-            b.button->setFocusPolicy(Qt::NoFocus);
-            if (before)
-                toolbar.insertWidget(before, b.button);
-            else
-                toolbar.addWidget(b.button);
+    if (c.isMenu) {
+        b.menu = parentMenu ? parentMenu->addMenu(c.caption) : new QMenu(c.caption, owner);
+        b.menu->setObjectName(c.id);
+        b.action = b.menu->menuAction();
+        if (parentMenu && c.separatorBefore)
+            parentMenu->insertSeparator(b.action);
+    } else {
+        b.action = new QAction(c.caption, owner);
+        b.action->setCheckable(c.checkable);
+        const QString id = c.id;
+        connect(b.action, &QAction::triggered, this, [this, id] { run(id); });
+        if (parentMenu) {
+            if (c.separatorBefore)
+                parentMenu->addSeparator();
+            parentMenu->addAction(b.action);
         }
+    }
+    b.action->setObjectName(c.id);
+    b.action->setData(c.data);
+    if (!c.key.isEmpty()) {
+        b.action->setShortcut(c.key);
+        // The window owns the shortcut, so it works while the menu is closed.
+        owner->addAction(b.action);
+    }
+    if (c.administratorOnly)
+        b.action->setVisible(false);
+
+    if (c.parent.isEmpty() && !c.onScreen) {
+        b.button = new QToolButton(&toolbar);
+        b.button->setObjectName(c.id);
+        // The menu before the default action: given the other way round, the button drops both
+        // while it takes the menu's action a second time.
+        if (c.isMenu)
+            b.button->setMenu(b.menu);
+        b.button->setDefaultAction(b.action);
+        if (c.isMenu)
+            b.button->setPopupMode(QToolButton::InstantPopup);
+        b.button->setFocusPolicy(Qt::NoFocus);
+        if (m_before)
+            toolbar.insertWidget(m_before, b.button);
+        else
+            toolbar.addWidget(b.button);
     }
 }
 
 void CommandRegistry::trigger(const QString &id)
+{
+    // Through the action once it is built, so that a toggle changes its state as a key press does.
+    if (QAction *a = action(id); a && !find(id)->isMenu) {
+        a->trigger();
+        return;
+    }
+    run(id);
+}
+
+void CommandRegistry::run(const QString &id)
 {
     const Command *c = find(id);
     if (!c || c->isMenu)
@@ -135,7 +160,11 @@ void CommandRegistry::trigger(const QString &id)
     // Hidden is not enough for the administrator's commands: they run for the administrator only.
     if (c->administratorOnly && !m_context.session().user().administrator)
         return;
+    // Checked again here: trigger() is also called directly, and a rule may have changed since.
+    if (isDenied(id) || (c->enabled && !c->enabled()))
+        return;
     session::runCommand(m_context, [this, c] { execute(*c); });
+    updateEnabled();
     if (afterEachCommand)
         afterEachCommand();
 }
@@ -167,10 +196,20 @@ void CommandRegistry::applyPermissions(const session::PermissionTest &test)
     if (!test)
         return;
     for (const Command &c : m_commands) {
-        if (c.permission.isEmpty() || test(c.permission) != 1)
-            continue;
-        if (QAction *a = action(c.id))
-            a->setEnabled(false);
+        if (!c.permission.isEmpty() && test(c.permission) == 1 && !m_denied.contains(c.id))
+            m_denied << c.id;
+    }
+    updateEnabled();
+}
+
+bool CommandRegistry::isDenied(const QString &id) const { return m_denied.contains(id); }
+
+void CommandRegistry::updateEnabled()
+{
+    for (size_t i = 0; i < m_commands.size() && i < m_built.size(); ++i) {
+        const Command &c = m_commands[i];
+        if (QAction *a = m_built[i].action)
+            a->setEnabled(!isDenied(c.id) && (!c.enabled || c.enabled()));
     }
 }
 

@@ -1,12 +1,16 @@
 #include "app/counter_controller.h"
 #include "app/kavrena_form.h"
-#include "app/show_total_command.h"
 #include "counter/basket_column.h"
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
 #include "datastore/dm.h"
+#include "platform/key_press.h"
 #include "platform/sound_player.h"
+#include "products/catalogue_rules.h"
+#include "products/turunler_form.h"
 #include "session/app_context.h"
+#include "session/run_command.h"
+#include "settings/flag_list.h"
 #include "settings/settings_values.h"
 
 #include <QDir>
@@ -17,10 +21,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -52,6 +58,9 @@ CounterController::CounterController(TKavrena_Form &form, session::AppContext &c
     m_entry->setSounds(this);
     m_entry->setQuantityPriceDialog(m_dialog);
     m_entry->setNotFoundNotice(m_notice);
+    // The definitions are read again when the definitions window saves and when its query is opened
+    // after login.
+    m_entry->nonPluDefinitions().follow(*m_dm.mqNPlu);
     if (m_notice) {
         m_notice->alarm = [this] {
             beep();
@@ -108,8 +117,7 @@ CounterController::CounterController(TKavrena_Form &form, session::AppContext &c
     if (auto *enter = m_form.NumPanel->findChild<QPushButton *>(QStringLiteral("NumEnter")))
         connect(enter, &QPushButton::clicked, this, &CounterController::enterPressed);
 
-    m_showTotal = new ShowTotalCommand(m_form, m_basket, context.settings(), this);
-
+    connect(m_form.btnUrunAra, &QToolButton::clicked, this, &CounterController::productSearch);
     for (QDoubleSpinBox *box : {m_form.sIskonto, m_form.sIskontoOran}) {
         box->installEventFilter(this);
         connect(box, &QDoubleSpinBox::editingFinished, this, [this, box] { discountEntered(box); });
@@ -291,8 +299,11 @@ void CounterController::saleScreenCleared()
 void CounterController::enterPressed()
 {
     const QString text = m_form.eBarkod->text();
-    m_entry->setScale(m_settings.scale.isOn(), [this] { return m_context.scale().text(); });
-    const counter::EnterOutcome out = m_entry->enter(text);
+    m_entry->setScale(m_settings.scale.isOn(), [this] { return m_context.scale().weight(); });
+    // The busiest handler of the program reads the database on every scan: a failed read stops here
+    // (told in Turkish, nothing added) and the code stays in the field for another Enter.
+    counter::EnterOutcome out;
+    session::runCommand(m_context, [&] { out = m_entry->enter(text); });
     if (out.refreshPhoto)
         UrunResimGoster(out.product.photoKey);
     if (out.clearField)
@@ -308,18 +319,41 @@ void CounterController::UrunResimGoster(const QString &uniGuid)
         return;
     const QDir foto(QDir(m_dir).filePath(QStringLiteral("foto")));
     const QStringList files = foto.entryList({uniGuid + QStringLiteral("_*.*")}, QDir::Files, QDir::Name);
+    const int side = TKavrena_Form::kPhotoSize;
     for (const QString &f : files) {
-        QPixmap p(foto.filePath(f));
-        if (!p.isNull()) {
-            m_form.UrunResim->setPixmap(p.scaled(m_form.UrunResim->width(), 160, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation));
-            return;
-        }
+        // A file that is no picture is left out; the cashier is busy selling, not reading messages.
+        const QPixmap p(foto.filePath(f));
+        if (p.isNull())
+            continue;
+        auto *item = new QListWidgetItem(QIcon(p.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)),
+                                         QString(), m_form.UrunResim);
+        item->setToolTip(f);
+        item->setFlags(Qt::ItemIsEnabled);
     }
+}
+
+void CounterController::productSearch()
+{
+    // A copy of the product list to choose from, searching by name; the chosen product's code then
+    // goes the way of a scanned one (the entry field's Enter), so every rule of a scan applies.
+    products::returnvalues chosen;
+    session::runCommand(m_context, [&] {
+        products::Turunler_Form picker(m_context, products::Turunler_Form::Role::Picker, &m_form);
+        picker.Giris(QStringLiteral("URUN_TANIM"), chosen);
+    });
+    m_form.eBarkod->setFocus();
+    if (chosen.mresult != 1 || chosen.barkod.isEmpty())
+        return;
+    m_form.eBarkod->setText(chosen.barkod);
+    platform::postEnter(m_form.eBarkod);
 }
 
 bool CounterController::eventFilter(QObject *watched, QEvent *event)
 {
+    // Entering a discount box asks for the touch keyboard when the shop uses one.
+    if (event->type() == QEvent::FocusIn && (watched == m_form.sIskonto || watched == m_form.sIskontoOran) &&
+        m_context.settings().flag(settings::flag::OnScreenKeyboard))
+        Q_EMIT touchKeyboardRequested();
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == m_form.eBarkod && entryKey(key))

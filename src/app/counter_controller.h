@@ -39,7 +39,6 @@ class QKeyEvent;
 
 namespace zelvio::app {
 
-class ShowTotalCommand;
 class TKavrena_Form;
 
 // Connects the counter screen to the sale: the entry field's keys, the basket list, the totals, the
@@ -60,8 +59,6 @@ public:
     void setCurrencyRates(const counter::CurrencyRates *rates) { m_basket.setCurrencyRates(rates); }
     // Where the sale shows on the customer's side; null shows nothing. Not owned.
     void setCustomerDisplay(counter::CustomerDisplay *display) { m_basket.setCustomerDisplay(display); }
-    // F9: the total on the customer display.
-    ShowTotalCommand &showTotalCommand() { return *m_showTotal; }
 
     // Starts a new sale and clears the screen.
     void SatisTemizle();
@@ -73,8 +70,11 @@ public:
     void keypadClear();
     // Enter in the entry field with the field's current text.
     void enterPressed();
-    // Shows the photos of a product in the photo panel (all files "foto/<UNIGUID>_*").
+    // Shows the photos of a product in the photo panel (all files "foto/<UNIGUID>_*", small, side by
+    // side).
     void UrunResimGoster(const QString &uniGuid);
+    // "....": the product list as a picker; the chosen product's code is entered as if scanned.
+    void productSearch();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -87,6 +87,10 @@ public:
     // The widest amount the counter is built to show; the total and the amount columns fit it.
     static const QString kLargestAmountText;
     const ui::FittingTextDelegate &numberDelegate() const { return m_numberDelegate; }
+
+Q_SIGNALS:
+    // A discount box was entered while the on-screen keyboard setting is on.
+    void touchKeyboardRequested();
 
 private:
     void playEmbedded(const QString &resourceName) override;
@@ -113,7 +117,6 @@ private:
     counter::HeldBasket m_held;
     counter::TOzelEan_Giris *m_dialog = nullptr;
     counter::TForm119 *m_notice = nullptr;
-    ShowTotalCommand *m_showTotal = nullptr;
     QMenu m_chooser;
     ui::LabelTextFitter *m_totalFitter = nullptr;
     ui::FittingTextDelegate m_numberDelegate;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -260,9 +261,15 @@ QWidget *TKavrena_Form::buildLeftPanel()
     // Digits only; the quantity prefix is typed with the multiply key, which the counter handles.
     eBarkod->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eBarkod));
     entry->addWidget(eBarkod, 1);
+    btnUrunAra = new QToolButton(LeftPanel);
+    btnUrunAra->setObjectName(QStringLiteral("btnUrunAra"));
+    btnUrunAra->setText(QStringLiteral("...."));
+    btnUrunAra->setToolTip(QStringLiteral("Ürün ara"));
+    btnUrunAra->setFocusPolicy(Qt::NoFocus);
+    entry->addWidget(btnUrunAra);
     cxButton1 = new QToolButton(LeftPanel);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton1->setText(QStringLiteral("...."));
+    cxButton1->setText(QStringLiteral("F9"));
     cxButton1->setFocusPolicy(Qt::NoFocus);
     entry->addWidget(cxButton1);
     v->addLayout(entry);
@@ -292,10 +299,18 @@ QWidget *TKavrena_Form::buildLeftPanel()
     panResim->setObjectName(QStringLiteral("panResim"));
     auto *pic = new QVBoxLayout(panResim);
     pic->setContentsMargins(0, 0, 0, 0);
-    UrunResim = new QLabel(panResim);
+    // Every photo of the product side by side, small; the strip scrolls when they do not fit.
+    UrunResim = new QListWidget(panResim);
     UrunResim->setObjectName(QStringLiteral("UrunResim"));
-    UrunResim->setAlignment(Qt::AlignCenter);
-    UrunResim->setMinimumHeight(120);
+    UrunResim->setViewMode(QListView::IconMode);
+    UrunResim->setFlow(QListView::LeftToRight);
+    UrunResim->setWrapping(false);
+    UrunResim->setMovement(QListView::Static);
+    UrunResim->setIconSize(QSize(kPhotoSize, kPhotoSize));
+    UrunResim->setSpacing(2);
+    UrunResim->setFocusPolicy(Qt::NoFocus);
+    UrunResim->setSelectionMode(QAbstractItemView::NoSelection);
+    UrunResim->setFixedHeight(kPhotoSize + 24);
     pic->addWidget(UrunResim);
     panResim->hide();
     v->addWidget(panResim);

@@ -9,6 +9,7 @@
 class QAction;
 class QFrame;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -63,12 +64,14 @@ public:
     QFrame *TeraziPanel = nullptr;
     QLabel *TeraziValue = nullptr;       // scale reading as text, read by the barcode entry
     QLineEdit *eBarkod = nullptr;
-    QToolButton *cxButton1 = nullptr;    // "....": the total on the customer display (F9), while it is in use
+    QToolButton *btnUrunAra = nullptr;   // "....": product search; the chosen product's code is entered
+    QToolButton *cxButton1 = nullptr;    // the total on the customer display (F9), while it is in use
     QFrame *PanIskonto = nullptr;
     QDoubleSpinBox *sIskonto = nullptr;
     QDoubleSpinBox *sIskontoOran = nullptr;
     QFrame *panResim = nullptr;
-    QLabel *UrunResim = nullptr;
+    static constexpr int kPhotoSize = 96; // the photo strip's pictures, square
+    QListWidget *UrunResim = nullptr;    // the product's photos, a strip of small pictures
     QFrame *NumPanel = nullptr;
 
     // Centre and right

@@ -1,6 +1,8 @@
 #include "app/sale_controller.h"
 
+#include "app/command_registry.h"
 #include "app/counter_controller.h"
+#include "app/show_total_command.h"
 #include "app/kavrena_form.h"
 #include "counter/currency_rates.h"
 #include "counter/ui/paraustu_form.h"
@@ -31,49 +33,66 @@ QString text(const char16_t *t) { return QString::fromUtf16(t); }
 } // namespace
 
 SaleController::SaleController(TKavrena_Form &form, session::AppContext &context, CounterController &counter,
-                               std::function<counter::TparaustuForm *()> changeWindow, QObject *parent)
-    : QObject(parent), m_form(form), m_context(context), m_counter(counter), m_changeFactory(std::move(changeWindow)),
-      m_recorder(context.dm().MyCon)
+                               CommandRegistry &commands, std::function<counter::TparaustuForm *()> changeWindow,
+                               QObject *parent)
+    : QObject(parent), m_form(form), m_context(context), m_counter(counter), m_commands(commands),
+      m_changeFactory(std::move(changeWindow)), m_recorder(context.dm().MyCon)
 {
     using Payment = counter::CustomerDisplay::Payment;
-    m_nakit = addAction(QStringLiteral("aNakit"), QStringLiteral("NAKİT ÖDEME [F2]"), QKeySequence(Qt::Key_F2),
-                        [this] { payment(text(sale::kCashPayment), Payment::Cash, m_form.btnNakit); });
-    m_kk = addAction(QStringLiteral("aKK"), QStringLiteral("KREDİ KARTI [F3]"), QKeySequence(Qt::Key_F3),
-                     [this] { payment(text(sale::kCardPayment), Payment::Card, m_form.btnKK); });
-    m_belgesiz = addAction(QStringLiteral("aBelgesiz"), QStringLiteral("BELGESİZ [F12]"), QKeySequence(Qt::Key_F12),
-                           [this] { finish(2); });
-    m_bilgiFisi = addAction(QStringLiteral("aBilgiFisi"), QStringLiteral("BİLGİ FİŞİ [F11]"),
-                            QKeySequence(Qt::Key_F11), [this] { finish(1); });
-    m_iptal = addAction(QStringLiteral("aSatisIptal"), QStringLiteral("Satış İptal"), QKeySequence(Qt::Key_Escape),
-                        [this] { cancelSale(); });
+    const auto lines = [this] { return !m_counter.basket().isEmpty() && !m_finishing; };
+    const auto idle = [this] { return !m_finishing; };
+    addCommand(QStringLiteral("aNakit"), QStringLiteral("NAKİT ÖDEME [F2]"), QKeySequence(Qt::Key_F2), m_form.btnNakit,
+               lines, [this] { payment(text(sale::kCashPayment), Payment::Cash, m_form.btnNakit); });
+    addCommand(QStringLiteral("aKK"), QStringLiteral("KREDİ KARTI [F3]"), QKeySequence(Qt::Key_F3), m_form.btnKK, lines,
+               [this] { payment(text(sale::kCardPayment), Payment::Card, m_form.btnKK); });
+    addCommand(QStringLiteral("aBelgesiz"), QStringLiteral("BELGESİZ [F12]"), QKeySequence(Qt::Key_F12),
+               m_form.btnBelgesiz, idle, [this] { finish(2); });
+    addCommand(QStringLiteral("aBilgiFisi"), QStringLiteral("BİLGİ FİŞİ [F11]"), QKeySequence(Qt::Key_F11),
+               m_form.btnBilgiFisi, idle, [this] { finish(1); });
+    addCommand(QStringLiteral("aSatisIptal"), QStringLiteral("Satış İptal"), QKeySequence(Qt::Key_Escape),
+               m_form.btnSatisIptal, lines, [this] { cancelSale(); });
     // Holds the basket or brings the held one back; always enabled, the held basket says when it
-    // cannot. (F9, the total on the customer display, is the display's own command.)
-    m_held = addAction(QStringLiteral("aSepetBeklet"), QStringLiteral("Sepet Beklet [F1]"), QKeySequence(Qt::Key_F1),
-                       [this] { m_counter.SepetBeklet(); });
+    // cannot.
+    addCommand(QStringLiteral("aSepetBeklet"), QStringLiteral("Sepet Beklet [F1]"), QKeySequence(Qt::Key_F1), nullptr,
+               {}, [this] { m_counter.SepetBeklet(); });
+    // The return toggle: its state is the action's, the button shows it.
+    {
+        Command c;
+        c.id = QStringLiteral("aSatisIade");
+        c.caption = QStringLiteral("SATIŞ İADE");
+        c.onScreen = true;
+        c.checkable = true;
+        c.enabled = lines;
+        c.run = [] {}; // the toggled state is all there is to it; the sale reads it when recorded
+        m_commands.add(c);
+        m_iade = m_commands.action(c.id);
+        connect(m_iade, &QAction::toggled, m_form.btnSatisIade, &QPushButton::setChecked);
+        connect(m_form.btnSatisIade, &QPushButton::clicked, this, [this](bool checked) {
+            if (m_iade->isChecked() != checked)
+                m_commands.trigger(m_iade->objectName());
+            m_form.btnSatisIade->setChecked(m_iade->isChecked());
+        });
+        connect(m_iade, &QAction::changed, this, [this] { m_form.btnSatisIade->setEnabled(m_iade->isEnabled()); });
+    }
+    m_showTotal = new ShowTotalCommand(m_form, m_counter.basket(), context.settings(), m_commands, this);
 
-    m_iade = new QAction(QStringLiteral("SATIŞ İADE"), &m_form);
-    m_iade->setObjectName(QStringLiteral("aSatisIade"));
-    m_iade->setCheckable(true);
-    connect(m_iade, &QAction::toggled, m_form.btnSatisIade, &QPushButton::setChecked);
-    connect(m_form.btnSatisIade, &QPushButton::toggled, m_iade, &QAction::setChecked);
-
-    const std::pair<QPushButton *, QAction *> buttons[] = {{m_form.btnNakit, m_nakit},
-                                                           {m_form.btnKK, m_kk},
-                                                           {m_form.btnBelgesiz, m_belgesiz},
-                                                           {m_form.btnBilgiFisi, m_bilgiFisi},
-                                                           {m_form.btnSatisIptal, m_iptal}};
-    for (const auto &[button, action] : buttons)
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
-
-    counter::Basket &basket = m_counter.basket();
-    connect(&basket, &counter::Basket::lineInserted, this, &SaleController::updateActions);
-    connect(&basket, &counter::Basket::lineRemoved, this, &SaleController::updateActions);
-    connect(&basket, &counter::Basket::linesReset, this, &SaleController::updateActions);
-    connect(&basket, &counter::Basket::cleared, this, &SaleController::saleCleared);
-    updateActions();
+    counter::Basket &b = m_counter.basket();
+    const auto update = [this] { m_commands.updateEnabled(); };
+    connect(&b, &counter::Basket::lineInserted, this, update);
+    connect(&b, &counter::Basket::lineRemoved, this, update);
+    connect(&b, &counter::Basket::linesReset, this, update);
+    connect(&b, &counter::Basket::cleared, this, &SaleController::saleCleared);
+    m_commands.updateEnabled();
 }
 
 SaleController::~SaleController() = default;
+
+QStringList SaleController::commandIds()
+{
+    return {QStringLiteral("aNakit"),      QStringLiteral("aKK"),          QStringLiteral("aBelgesiz"),
+            QStringLiteral("aBilgiFisi"),  QStringLiteral("aSatisIptal"),  QStringLiteral("aSepetBeklet"),
+            QStringLiteral("aSatisIade"),  QStringLiteral("actDisplayMusteri")};
+}
 
 counter::TparaustuForm &SaleController::changeWindow()
 {
@@ -82,62 +101,34 @@ counter::TparaustuForm &SaleController::changeWindow()
     return *m_change;
 }
 
-QAction *SaleController::addAction(const QString &name, const QString &caption, const QKeySequence &key,
-                                   const std::function<void()> &handler)
+void SaleController::addCommand(const QString &id, const QString &caption, const QKeySequence &key,
+                                QPushButton *button, std::function<bool()> enabled, std::function<void()> run)
 {
-    auto *a = new QAction(caption, &m_form);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    m_form.addAction(a);
-    connect(a, &QAction::triggered, this, [this, handler] { run(handler); });
-    return a;
+    Command c;
+    c.id = id;
+    c.caption = caption;
+    c.key = key;
+    c.onScreen = true;
+    c.enabled = std::move(enabled);
+    c.run = std::move(run);
+    m_commands.add(c);
+    if (!button)
+        return;
+    QAction *action = m_commands.action(id);
+    connect(button, &QPushButton::clicked, this, [this, id] { m_commands.trigger(id); });
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    button->setEnabled(action->isEnabled());
 }
 
-QAction *SaleController::action(const QString &name) const
-{
-    for (QAction *a : {m_nakit, m_kk, m_belgesiz, m_bilgiFisi, m_iptal, m_iade, m_held}) {
-        if (a->objectName() == name)
-            return a;
-    }
-    return nullptr;
-}
-
-void SaleController::updateActions()
-{
-    const bool lines = !m_counter.basket().isEmpty();
-    const bool idle = !m_finishing;
-    m_nakit->setEnabled(lines && idle);
-    m_kk->setEnabled(lines && idle);
-    m_belgesiz->setEnabled(idle);
-    m_bilgiFisi->setEnabled(idle);
-    m_iptal->setEnabled(lines && idle);
-    m_iade->setEnabled(lines && idle);
-    m_held->setEnabled(true);
-    m_form.btnNakit->setEnabled(m_nakit->isEnabled());
-    m_form.btnKK->setEnabled(m_kk->isEnabled());
-    m_form.btnBelgesiz->setEnabled(m_belgesiz->isEnabled());
-    m_form.btnBilgiFisi->setEnabled(m_bilgiFisi->isEnabled());
-    m_form.btnSatisIptal->setEnabled(m_iptal->isEnabled());
-    m_form.btnSatisIade->setEnabled(m_iade->isEnabled());
-}
-
-QString SaleController::paymentText() const { return m_form.panBaski->toolTip(); }
+QString SaleController::paymentText() const { return m_counter.basket().payment(); }
 
 bool SaleController::returnMode() const { return m_iade->isChecked(); }
-
-void SaleController::run(const std::function<void()> &handler)
-{
-    session::runCommand(m_context, handler);
-    updateActions();
-    // The keyboard goes back to the entry field, unless the receipt choice is waiting for its key.
-    if (!m_form.panBaski->isVisible())
-        m_form.eBarkod->setFocus();
-}
 
 void SaleController::payment(const QString &paymentText, counter::CustomerDisplay::Payment kind, QWidget *pressed)
 {
     const settings::SettingsService &options = m_context.settings();
+    m_counter.basket().setPayment(paymentText);
+    // The receipt choice names the payment it records; the text itself is the sale's.
     m_form.panBaski->setToolTip(paymentText);
     if (counter::CustomerDisplay *display = m_counter.basket().customerDisplay())
         display->paymentChosen(kind, m_counter.basket().eGToplam());
@@ -154,7 +145,7 @@ void SaleController::finish(int k)
     if (m_finishing || m_counter.basket().isEmpty())
         return;
     m_finishing = true;
-    updateActions();
+    m_commands.updateEnabled();
     const auto done = qScopeGuard([this] { m_finishing = false; });
     m_form.Sepet->setFocus();
     const settings::SettingsService &options = m_context.settings();
@@ -249,7 +240,7 @@ void SaleController::saleCleared()
     m_iade->setChecked(false);
     if (m_change)
         m_change->reset();
-    updateActions();
+    m_commands.updateEnabled();
 }
 
 } // namespace zelvio::app

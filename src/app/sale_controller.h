@@ -6,10 +6,12 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 class QAction;
+class QPushButton;
 
 namespace zelvio::counter {
 class TparaustuForm;
@@ -23,29 +25,32 @@ class AppContext;
 
 namespace zelvio::app {
 
+class CommandRegistry;
 class CounterController;
+class ShowTotalCommand;
 class TKavrena_Form;
 
 // The end of a sale on the counter screen: cash or card, the receipt choice, the change window,
-// recording, the info receipt, cancelling and the customer-return toggle. The commands are actions
-// of the main window with window-level keys; a disabled one lets its key through to the focused
-// field (Esc on an empty basket reaches the entry field). Every command runs through the command
-// boundary, so a failed recording is reported after its rollback and the sale stays as it was.
+// recording, the info receipt, cancelling and the customer-return toggle. Its keys are commands of
+// the one registry (enabled by the registry from their permission and the rules here); a disabled
+// one lets its key through to the focused field (Esc on an empty basket reaches the entry field).
+// Every command runs through the command boundary, so a failed recording is reported after its
+// rollback and the sale stays as it was.
 class SaleController : public QObject {
     Q_OBJECT
 public:
     // `changeWindow` gives the change window; it is asked for when the window is first needed.
     SaleController(TKavrena_Form &form, session::AppContext &context, CounterController &counter,
-                   std::function<counter::TparaustuForm *()> changeWindow, QObject *parent = nullptr);
+                   CommandRegistry &commands, std::function<counter::TparaustuForm *()> changeWindow,
+                   QObject *parent = nullptr);
     ~SaleController() override;
 
-    // The commands by their action names: aNakit (F2), aKK (F3), aBelgesiz (F12), aBilgiFisi (F11),
-    // aSatisIptal (Esc), aSatisIade (the return toggle), aSepetBeklet (F1).
-    QAction *action(const QString &name) const;
-    // Enables the commands for the basket as it is now (also done whenever the basket changes).
-    void updateActions();
+    // The commands it adds to the registry: aNakit (F2), aKK (F3), aBelgesiz (F12), aBilgiFisi (F11),
+    // aSatisIptal (Esc), aSatisIade (the return toggle), aSepetBeklet (F1), actDisplayMusteri (F9).
+    static QStringList commandIds();
 
-    // The payment text of the current sale (the receipt panel's hint): kept across sales.
+    // The payment text of the current sale (kept in the basket, across sales; the receipt panel's hint
+    // only shows it).
     QString paymentText() const;
     bool returnMode() const;
 
@@ -63,9 +68,8 @@ public:
     void setReceiptFile(const QString &path) { m_receiptFile = path; }
 
 private:
-    QAction *addAction(const QString &name, const QString &text, const QKeySequence &key,
-                       const std::function<void()> &handler);
-    void run(const std::function<void()> &handler);
+    void addCommand(const QString &id, const QString &caption, const QKeySequence &key, QPushButton *button,
+                    std::function<bool()> enabled, std::function<void()> run);
     void payment(const QString &text, counter::CustomerDisplay::Payment kind, QWidget *pressed);
     void finish(int k);
     void cancelSale();
@@ -75,6 +79,7 @@ private:
     TKavrena_Form &m_form;
     session::AppContext &m_context;
     CounterController &m_counter;
+    CommandRegistry &m_commands;
     std::function<counter::TparaustuForm *()> m_changeFactory;
     counter::TparaustuForm *m_change = nullptr;
     sale::SaleRecorder m_recorder;
@@ -84,13 +89,8 @@ private:
     // Set while a sale is being finished: a second F11/F12 (key repeat, a double click) that arrives
     // meanwhile must not record it again.
     bool m_finishing = false;
-    QAction *m_nakit = nullptr;
-    QAction *m_kk = nullptr;
-    QAction *m_belgesiz = nullptr;
-    QAction *m_bilgiFisi = nullptr;
-    QAction *m_iptal = nullptr;
     QAction *m_iade = nullptr;
-    QAction *m_held = nullptr;
+    ShowTotalCommand *m_showTotal = nullptr;
 };
 
 } // namespace zelvio::app

@@ -30,6 +30,7 @@
 #include "session/run_command.h"
 #include "session/transaction_aware_prompter.h"
 #include "settings/flag_list.h"
+#include "ui/touch_keyboard.h"
 #include "users/kullanici_form.h"
 #include "users/kullanici_yetki_form.h"
 #include "users/login_form.h"
@@ -47,6 +48,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
+#include <QFrame>
 #include <QTimer>
 #include <QTranslator>
 
@@ -134,13 +136,15 @@ void Shell::createWindows()
     addMaintenanceActions(actions, *m_context, *m_main);
     addProgramCommands(*m_commands, actions);
     m_commands->build(*m_main->AnaToolbar, m_main->toolbarCommandsEnd);
-    // After any command the cashier's keyboard goes back to the entry field.
-    m_commands->afterEachCommand = [this] { m_main->eBarkod->setFocus(); };
+    // After any command the cashier's keyboard goes back to the entry field, unless the receipt choice
+    // is waiting for its key.
+    m_commands->afterEachCommand = [this] {
+        if (!m_main->panBaski->isVisible())
+            m_main->eBarkod->setFocus();
+    };
     connect(m_main, &TKavrena_Form::logoClicked, this, [this] { m_commands->trigger(QStringLiteral("aHakkinda")); });
 
     m_windowRegistry->create(startupWindows());
-    users::TKullaniciYetki_Form *yetki = permissions();
-    m_context->session().setPermissionTest([yetki](const QString &path) { return yetki->SetYetki(path); });
 
     m_kiosk = new platform::KioskMode(m_main, this);
     m_counter = new CounterController(*m_main, *m_context,
@@ -152,9 +156,12 @@ void Shell::createWindows()
         m_counter->setCurrencyRates(m_rates.get());
     }
     m_sale = new SaleController(
-        *m_main, *m_context, *m_counter,
+        *m_main, *m_context, *m_counter, *m_commands,
         [this] { return m_windowRegistry->get<counter::TparaustuForm>(QStringLiteral("TparaustuForm")); }, this);
     m_quickKeys = new QuickSaleKeys(*m_main, *m_context, this);
+    connect(m_counter, &CounterController::touchKeyboardRequested, this, [this] { touchKeyboard().popUpFor(m_main); });
+    if (users::TLogin_Form *l = login())
+        connect(l, &users::TLogin_Form::touchKeyboardRequested, this, [this, l] { touchKeyboard().popUpFor(l); });
     connect(m_main, &TKavrena_Form::closing, this, &Shell::shutdown);
 }
 
@@ -164,8 +171,8 @@ void Shell::connectDevices()
     // The scale's weight goes where the counter reads it. A scale that went away leaves "0.00", which
     // the counter reads as no weight, never a weight from before.
     connect(m_devices.get(), &devices::DeviceService::weightChanged, this,
-            [&context](util::Quantity, const QString &caption) {
-                context.scale().setText(caption.isEmpty() ? QStringLiteral("0.00") : caption);
+            [&context](util::Quantity weight, const QString &caption) {
+                context.scale().set(weight, caption.isEmpty() ? QStringLiteral("0.00") : caption);
             });
     // The saved settings drive the ports (the settings window puts its own edits on them while open).
     connect(&context.settings(), &settings::SettingsService::changed, this,
@@ -198,6 +205,13 @@ users::TLogin_Form *Shell::login() const
 users::TKullaniciYetki_Form *Shell::permissions() const
 {
     return dynamic_cast<users::TKullaniciYetki_Form *>(m_windowRegistry->existing(QStringLiteral("TKullaniciYetki_Form")));
+}
+
+ui::TouchKeyboard &Shell::touchKeyboard()
+{
+    if (!m_keyboard)
+        m_keyboard = new ui::TouchKeyboard(m_main);
+    return *m_keyboard;
 }
 
 TAboutForm *Shell::aboutForm() const { return m_windowRegistry->get<TAboutForm>(QStringLiteral("TAboutForm")); }
@@ -241,30 +255,39 @@ StartupSteps Shell::defaultStartupSteps()
 {
     TParametreler_Form *param = parametreler();
     users::TLogin_Form *login = this->login();
-    users::TKullaniciYetki_Form *yetki = permissions();
     StartupSteps s;
     s.resetSaleScreen = [this] { m_counter->SatisTemizle(); };
     s.loadSettings = [param] { param->Load(); };
     s.hideTaskbar = [this] { m_kiosk->setEnabled(true); };
     s.showTaskbar = [this] { m_kiosk->leave(); };
     s.login = [this, login] {
-        login->setTouchKeyboard(m_context->settings().flag(settings::flag::OnScreenKeyboard));
-        return login->Giris() == QDialog::Accepted;
+        const bool keyboard = m_context->settings().flag(settings::flag::OnScreenKeyboard);
+        login->setTouchKeyboard(keyboard);
+        const bool accepted = login->Giris() == QDialog::Accepted;
+        // The login's keyboard goes with it; the main window gets its own.
+        if (m_keyboard)
+            m_keyboard->hide();
+        if (accepted && keyboard) {
+            m_main->eBarkod->setFocus();
+            touchKeyboard().popUpFor(m_main);
+        }
+        return accepted;
     };
     auto *doviz = m_windowRegistry->get<reference::TDoviz_Form>(QStringLiteral("TDoviz_Form"));
     auto *firma = m_windowRegistry->get<reference::TFirma_Bilgileri>(QStringLiteral("TFirma_Bilgileri"));
     s.loadCurrencyRates = [doviz] { doviz->DovizFirstValues(); };
     s.buildQuickSaleKeys = [this] { m_quickKeys->HizliSatisTuslari(); };
     s.resetCompany = [this, firma] { session::runCommand(*m_context, [firma] { firma->ResetForm(); }); };
-    s.resetPermissions = [this, yetki] {
-        try {
-            yetki->Reset(m_context->session().user().name);
-        } catch (const users::InvalidPermissionData &e) {
-            // What could be placed still counts; the rest reads as allowed.
-            m_context->prompter().errorMessage(e.text());
-        }
+    s.resetPermissions = [this] {
+        // The session keeps the logged-in user's rights itself: the permission editor loading another
+        // user must not change them.
+        session::Session &session = m_context->session();
+        QString invalid;
+        session.setPermissionTest(users::loadLoginPermissions(*m_dm, session.user().name, &invalid));
+        if (!invalid.isEmpty())
+            m_context->prompter().errorMessage(invalid);
     };
-    s.permission = [yetki](const QString &path) { return yetki->SetYetki(path); };
+    s.permission = [this](const QString &path) { return m_context->session().SetYetki(path); };
     s.displayInUse = [this] { return m_context->settings().current().display.isOn(); };
     s.displayWelcome = [this] { m_display->greetNextCustomer(); };
     s.endProgram = endProgram;

@@ -4,6 +4,7 @@
 #include "datastore/connection_settings.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -32,6 +33,9 @@ namespace zelvio::session {
 class AppContext;
 class TransactionAwarePrompter;
 } // namespace zelvio::session
+namespace zelvio::ui {
+class TouchKeyboard;
+}
 namespace zelvio::users {
 class TLogin_Form;
 class TKullanici_Form;
@@ -111,6 +115,9 @@ public:
     // Created on first use, like opening them does.
     TAboutForm *aboutForm() const;
     users::TKullanici_Form *userList() const;
+    // The on-screen keyboard (settings flag 9): the login window, the main window after login and the
+    // discount boxes ask for it. Made on first use.
+    ui::TouchKeyboard &touchKeyboard();
     // The windows created so far, the main window first, in the order they were created.
     std::vector<QWidget *> windows() const;
     datastore::ConnectionSettings connectionSettings() const;
@@ -148,6 +155,7 @@ private:
     SaleController *m_sale = nullptr;
     QuickSaleKeys *m_quickKeys = nullptr;
     QTimer *m_timer = nullptr;
+    QPointer<ui::TouchKeyboard> m_keyboard;
     std::vector<QTranslator *> m_translators;
     bool m_shutDown = false;
 };

@@ -1,5 +1,6 @@
 #include "app/show_total_command.h"
 
+#include "app/command_registry.h"
 #include "app/kavrena_form.h"
 #include "counter/basket.h"
 #include "counter/customer_display.h"
@@ -11,28 +12,28 @@
 namespace zelvio::app {
 
 ShowTotalCommand::ShowTotalCommand(TKavrena_Form &form, counter::Basket &basket,
-                                   const settings::SettingsService &settings, QObject *parent)
+                                   const settings::SettingsService &settings, CommandRegistry &commands,
+                                   QObject *parent)
     : QObject(parent), m_form(form), m_basket(basket), m_settings(settings)
 {
-    m_action = new QAction(QStringLiteral("Müşteri Ekranında Toplam"), &m_form);
-    m_action->setObjectName(QStringLiteral("actDisplayMusteri"));
-    m_action->setShortcut(Qt::Key_F9);
-    m_action->setShortcutContext(Qt::WindowShortcut);
-    m_form.addAction(m_action);
-    connect(m_action, &QAction::triggered, this, &ShowTotalCommand::actDisplayMusteriExecute);
+    Command c;
+    c.id = QStringLiteral("actDisplayMusteri");
+    c.caption = QStringLiteral("Müşteri Ekranında Toplam");
+    c.key = QKeySequence(Qt::Key_F9);
+    c.onScreen = true;
+    c.enabled = [this] { return !m_basket.isEmpty(); };
+    c.run = [this] { actDisplayMusteriExecute(); };
+    commands.add(c);
+    QAction *action = commands.action(c.id);
 
     m_form.cxButton1->setToolTip(QStringLiteral("Müşteri ekranında toplamı göster [F9]"));
-    connect(m_form.cxButton1, &QToolButton::clicked, m_action, &QAction::trigger);
-
-    for (auto signal : {&counter::Basket::lineInserted, &counter::Basket::lineRemoved})
-        connect(&m_basket, signal, this, &ShowTotalCommand::updateEnabled);
-    connect(&m_basket, &counter::Basket::linesReset, this, &ShowTotalCommand::updateEnabled);
+    connect(m_form.cxButton1, &QToolButton::clicked, action, &QAction::trigger);
+    const auto followAction = [this, action] { m_form.cxButton1->setEnabled(action->isEnabled()); };
+    connect(action, &QAction::changed, this, followAction);
+    followAction();
     connect(&m_settings, &settings::SettingsService::changed, this, &ShowTotalCommand::updateButton);
-    updateEnabled();
     updateButton();
 }
-
-ShowTotalCommand::~ShowTotalCommand() { delete m_action.data(); }
 
 void ShowTotalCommand::actDisplayMusteriExecute()
 {
@@ -40,13 +41,6 @@ void ShowTotalCommand::actDisplayMusteriExecute()
         return;
     if (counter::CustomerDisplay *display = m_basket.customerDisplay())
         display->showTotal(m_basket.eGToplam());
-}
-
-void ShowTotalCommand::updateEnabled()
-{
-    const bool lines = !m_basket.isEmpty();
-    m_action->setEnabled(lines);
-    m_form.cxButton1->setEnabled(lines);
 }
 
 void ShowTotalCommand::updateButton() { m_form.cxButton1->setVisible(m_settings.current().display.isOn()); }

@@ -7,20 +7,22 @@
 #include "devices/nonplu_decoder.h"
 #include "util/prompter.h"
 
+#include <QScopeGuard>
 #include <utility>
 
 namespace zelvio::counter {
 
 BarcodeEntry::BarcodeEntry(datastore::Connection &connection, Basket &basket, const settings::FlagList &flags,
                            Prompter &prompter)
-    : m_connection(connection), m_basket(basket), m_flags(flags), m_prompter(prompter), m_lookup(connection)
+    : m_basket(basket), m_flags(flags), m_prompter(prompter), m_lookup(connection),
+      m_definitions(connection)
 {
 }
 
-void BarcodeEntry::setScale(bool inUse, std::function<QString()> displayText)
+void BarcodeEntry::setScale(bool inUse, std::function<util::Quantity()> weight)
 {
     m_scaleInUse = inUse;
-    m_scaleText = std::move(displayText);
+    m_scaleWeight = std::move(weight);
 }
 
 bool BarcodeEntry::multiplyKey(const QString &fieldText)
@@ -46,6 +48,17 @@ void BarcodeEntry::deleteKey()
 
 EnterOutcome BarcodeEntry::enter(const QString &fieldText)
 {
+    // A read that fails half-way (the database went away) must not leave a label's weight or price
+    // pending for the next code: the entry goes back to how it was before this Enter.
+    const PendingEntry before = m_pending;
+    auto restore = qScopeGuard([&] { m_pending = before; });
+    EnterOutcome outcome = enterCode(fieldText);
+    restore.dismiss();
+    return outcome;
+}
+
+EnterOutcome BarcodeEntry::enterCode(const QString &fieldText)
+{
     using Kind = EnterOutcome::Kind;
     EnterOutcome outcome;
     if (fieldText.isEmpty())
@@ -56,10 +69,9 @@ EnterOutcome BarcodeEntry::enter(const QString &fieldText)
     input.pending = m_pending;
     input.setFlags(m_flags);
     input.scaleInUse = m_scaleInUse;
-    if (m_scaleText)
-        input.scaleText = m_scaleText();
-    const devices::NonPluDecoder decoder(readNonPluDefinitions(m_connection, codePrefix(fieldText)));
-    CodeResolution resolution = resolveCode(input, decoder);
+    if (m_scaleWeight)
+        input.scaleWeight = m_scaleWeight();
+    CodeResolution resolution = resolveCode(input, m_definitions.decoder());
 
     if (resolution.kind == ResolutionKind::Refused) {
         if (m_sounds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "counter/basket.h"
+#include "counter/nonplu_source.h"
 #include "counter/pending_entry.h"
 #include "counter/product_lookup.h"
 
@@ -66,8 +67,11 @@ public:
     void setSounds(CounterSounds *sounds) { m_sounds = sounds; }
     void setQuantityPriceDialog(QuantityPriceDialog *dialog) { m_dialog = dialog; }
     void setNotFoundNotice(NotFoundNotice *notice) { m_notice = notice; }
-    // Whether the scale is in use, and how to read its display at the moment of Enter.
-    void setScale(bool inUse, std::function<QString()> displayText);
+    // Whether the scale is in use, and how to read its weight at the moment of Enter.
+    void setScale(bool inUse, std::function<util::Quantity()> weight);
+
+    // The scale-barcode definitions the entry decodes with (kept in memory).
+    NonPluDefinitions &nonPluDefinitions() { return m_definitions; }
 
     PendingEntry &pending() { return m_pending; }
     const PendingEntry &pending() const { return m_pending; }
@@ -82,16 +86,18 @@ public:
     void SatisTemizle() { m_basket.SatisTemizle(m_pending); }
 
 private:
-    datastore::Connection &m_connection;
+    EnterOutcome enterCode(const QString &fieldText);
+
     Basket &m_basket;
     const settings::FlagList &m_flags;
     Prompter &m_prompter;
     ProductLookup m_lookup;
+    NonPluDefinitions m_definitions;
     CounterSounds *m_sounds = nullptr;
     QuantityPriceDialog *m_dialog = nullptr;
     NotFoundNotice *m_notice = nullptr;
     bool m_scaleInUse = false;
-    std::function<QString()> m_scaleText;
+    std::function<util::Quantity()> m_scaleWeight;
     PendingEntry m_pending;
 };
 

@@ -356,6 +356,9 @@ void Basket::restore(QList<BasketLine> lines, const BasketTotals &totals)
     m_usd = totals.usd;
     m_euro = totals.euro;
     m_sterling = totals.sterling;
+    // The customer sees the total of the basket that came back, not the greeting of the empty counter.
+    if (m_display)
+        m_display->totalsRecomputed(m_grandTotal);
     Q_EMIT displayChanged();
 }
 

@@ -100,6 +100,11 @@ public:
     const ItemLabels &labels() const { return m_labels; }
     void setLabels(const ItemLabels &labels);
 
+    // How the customer pays ("Nakit Ödeme", "Kredi Kartı"), as F2 / F3 chose it. Not cleared when a
+    // new sale starts: F11 / F12 without a payment key record the next sale with the same payment.
+    const QString &payment() const { return m_payment; }
+    void setPayment(const QString &payment) { m_payment = payment; }
+
     // --- removal and reset
     // Delete in the list (or a double-click on the focused line).
     void removeLine(int row);
@@ -133,6 +138,8 @@ private:
     void appendLine(const ProductRow &product, util::Quantity quantity, util::Money price);
     void raiseLine(int row, util::Quantity quantity);
     void applyDiscountLimit();
+
+    QString m_payment;
     void resetTotalsTexts();
 
     const settings::FlagList &m_flags;

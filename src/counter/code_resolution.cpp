@@ -52,11 +52,11 @@ CodeResolution resolveShortCode(const CodeResolutionInput &input, devices::NonPl
     const QString &text = input.text;
     if (!input.cashierEntersWeighed) {
         if (input.scaleInUse) {
-            // A display that cannot be read, or reads zero, is treated as an empty pan: selling
-            // "one" of a weighed product because the scale sent noise would be a wrong sale.
-            if (const auto weight = scaleWeight(input.scaleText)) {
+            // No weight (an empty pan, a reading that was not a weight, a lost scale) is refused:
+            // selling "one" of a weighed product because the scale sent noise would be a wrong sale.
+            if (input.scaleWeight > util::Quantity()) {
                 CodeResolution r = lookup(text);
-                r.quantity = *weight;
+                r.quantity = input.scaleWeight;
                 return r;
             }
             return refuse(kNoScaleWeightMessage);
@@ -89,18 +89,6 @@ int codePrefix(const QString &text)
     if (!allDigits(text))
         return -1;
     return text.left(2).toInt();
-}
-
-std::optional<util::Quantity> scaleWeight(const QString &scaleText)
-{
-    const QString text = scaleText.trimmed();
-    if (text.isEmpty() || text == QStringLiteral("0.00"))
-        return std::nullopt;
-    // The scale sends a point as decimal mark, as the database form has it.
-    const std::optional<util::Quantity> value = util::Quantity::tryParseDb(text);
-    if (!value || *value <= util::Quantity())
-        return std::nullopt;
-    return value;
 }
 
 CodeResolution CodeResolution::withDialogValue(util::Money value) const

@@ -22,7 +22,7 @@ struct CodeResolutionInput {
     bool noInStoreBarcodes = false;    // flag 10: codes are taken as they are
     bool cashierEntersWeighed = false; // flag 3: a weighed short code asks the cashier
     bool scaleInUse = false;           // the scale setting is "Açık"
-    QString scaleText;                 // the scale display, e.g. "1.234" or "0.00"
+    util::Quantity scaleWeight;        // the scale's weight; zero or less: nothing to sell
 
     // Takes flags 3 and 10 from the settings list.
     void setFlags(const settings::FlagList &flags);
@@ -70,8 +70,5 @@ CodeResolution resolveCode(const CodeResolutionInput &input, const devices::NonP
 // number (the only digit for a one-character text), or -1 when the text is not all digits.
 int codePrefix(const QString &text);
 
-// The scale display text as a weight: a decimal with a point. Anything that is not a positive
-// number (blank, "0.00", noise) is no weight.
-std::optional<util::Quantity> scaleWeight(const QString &scaleText);
 
 } // namespace zelvio::counter

@@ -4,11 +4,12 @@ namespace zelvio::session {
 
 ScaleWeight::ScaleWeight(QObject *parent) : QObject(parent), m_text(QStringLiteral("0.00")) {}
 
-void ScaleWeight::setText(const QString &text)
+void ScaleWeight::set(util::Quantity weight, const QString &caption)
 {
-    if (text == m_text)
+    m_weight = weight;
+    if (caption == m_text)
         return;
-    m_text = text;
+    m_text = caption;
     Q_EMIT changed(m_text);
 }
 

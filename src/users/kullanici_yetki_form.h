@@ -14,10 +14,9 @@ class AppContext;
 
 namespace zelvio::users {
 
-// The permission editor, and the holder of the permissions that every window tests through
-// SetYetki (the session's permission test). The start-up calls Reset for the logged-in user; the user
-// list opens the editor for the user it shows (only the administrator gets there, and the
-// administrator's tests never read the tree).
+// The permission editor: the user list opens it for the user it shows (only the administrator gets
+// there). What the logged-in user may do is the session's own test (loadLoginPermissions), never this
+// editor's store, which holds whichever user is being edited.
 class TKullaniciYetki_Form : public QDialog {
     Q_OBJECT
 public:
@@ -26,8 +25,6 @@ public:
     // Loads the tree of `userName` and shows it. Throws InvalidPermissionData (after building what
     // could be placed) when rows are left over.
     void Reset(const QString &userName);
-    // The logged-in user's test (the session's user; the administrator always passes).
-    int SetYetki(const QString &cap) const { return m_store.SetYetki(cap); }
 
     PermissionStore &store() { return m_store; }
 

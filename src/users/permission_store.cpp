@@ -4,6 +4,8 @@
 #include "datastore/dm.h"
 #include "util/turkish_text.h"
 
+#include <memory>
+
 namespace zelvio::users {
 
 InvalidPermissionData::InvalidPermissionData() : std::runtime_error(text::invalidPermissionData().toStdString()) {}
@@ -80,6 +82,22 @@ void PermissionStore::save()
     datastore::Transaction t(m_dm.MyCon);
     m_dm.MyCon.execScript(sql, params);
     t.commit();
+}
+
+session::PermissionTest loadLoginPermissions(datastore::TDM &dm, const QString &loginName, QString *invalidData)
+{
+    auto store = std::make_shared<PermissionStore>(dm);
+    store->setLoginUserName(loginName);
+    try {
+        store->Reset(loginName);
+    } catch (const InvalidPermissionData &e) {
+        if (invalidData)
+            *invalidData = e.text();
+    }
+    // The rows are in the store now; the shared query is the editor's again.
+    dm.mqYetki->close();
+    std::shared_ptr<const PermissionStore> loaded = std::move(store);
+    return [loaded](const QString &path) { return loaded->SetYetki(path); };
 }
 
 } // namespace zelvio::users

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/session.h"
 #include "users/permission_tree.h"
 
 #include <QString>
@@ -62,5 +63,11 @@ private:
     QString m_user;
     QString m_loginUser;
 };
+
+// The logged-in user's permission test, as the session keeps it: the user's rows read once into a
+// store of its own. The editor's store loads whichever user it edits, so the session must never
+// answer from it. Rows that could not be placed leave their message in `invalidData` (what could be
+// placed still counts, the rest reads as allowed).
+session::PermissionTest loadLoginPermissions(datastore::TDM &dm, const QString &loginName, QString *invalidData);
 
 } // namespace zelvio::users

@@ -260,6 +260,51 @@ TEST_F(CommandRegistryTest, PermissionsDisableForGoodAndTheAdministratorsCommand
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(CommandRegistryTest, ScreenCommandsFollowTheirRuleButNeverOutliveTheirPermission)
+{
+    build();
+    // The counter adds its keys once it exists, after the toolbar was built.
+    bool lines = false;
+    int runs = 0;
+    Command pay{QStringLiteral("aOde"), QStringLiteral("ÖDE")};
+    pay.key = QKeySequence(Qt::Key_F2);
+    pay.onScreen = true;
+    pay.enabled = [&] { return lines; };
+    pay.run = [&] { ++runs; };
+    commands->add(pay);
+    Command guarded = pay;
+    guarded.id = QStringLiteral("aKorunan");
+    guarded.key = QKeySequence(Qt::Key_F3);
+    guarded.permission = QStringLiteral("KORUNAN");
+    commands->add(guarded);
+    Command toggle{QStringLiteral("aIade"), QStringLiteral("İADE")};
+    toggle.onScreen = true;
+    toggle.checkable = true;
+    commands->add(toggle);
+    EXPECT_EQ(commands->button(QStringLiteral("aOde")), nullptr); // no toolbar button of its own
+    commands->applyPermissions([](const QString &path) { return path == QLatin1String("KORUNAN") ? 1 : 2; });
+
+    const auto enabled = [&](const char *id) { return commands->action(QString::fromLatin1(id))->isEnabled(); };
+    EXPECT_FALSE(enabled("aOde"));
+    EXPECT_FALSE(enabled("aKorunan"));
+    commands->trigger(QStringLiteral("aOde"));
+    EXPECT_EQ(runs, 0);
+
+    lines = true;
+    commands->updateEnabled();
+    EXPECT_TRUE(enabled("aOde"));
+    EXPECT_FALSE(enabled("aKorunan")); // the rule allows it, the permission still does not
+    commands->trigger(QStringLiteral("aOde"));
+    commands->trigger(QStringLiteral("aKorunan"));
+    EXPECT_EQ(runs, 1);
+
+    // A toggle asked for directly changes its state as its key or button would.
+    commands->trigger(QStringLiteral("aIade"));
+    EXPECT_TRUE(commands->action(QStringLiteral("aIade"))->isChecked());
+    commands->trigger(QStringLiteral("aIade"));
+    EXPECT_FALSE(commands->action(QStringLiteral("aIade"))->isChecked());
+}
+
 TEST_F(CommandRegistryTest, AKeyRunsItsCommand)
 {
     int runs = 0;

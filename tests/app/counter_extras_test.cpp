@@ -6,6 +6,7 @@
 #include "app/sale_controller.h"
 #include "app/shell.h"
 #include "counter/basket.h"
+#include "counter/ui/form119.h"
 #include "db_test.h"
 #include "platform/recording_sound_player.h"
 #include "counter_shell.h"
@@ -20,14 +21,17 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace zelvio;
 using util::Money;
@@ -305,6 +309,34 @@ TEST_F(CounterExtrasTest, QuickSaleKeyPhotosAndAnUnreadablePhotoThatStillGetsIts
     ASSERT_NE(broken, nullptr);
     ASSERT_NE(broken->findChild<QLabel *>(QStringLiteral("caption")), nullptr);
     EXPECT_EQ(broken->findChild<QLabel *>(QStringLiteral("caption"))->text(), QStringLiteral("Kek"));
+}
+
+TEST_F(CounterExtrasTest, TheScannedProductsPhotosShowAsAStripOfSmallPictures)
+{
+    const int cay = addProduct(QStringLiteral("8690000000011"), QStringLiteral("Çay"), 5, 100);
+    db().exec(QStringLiteral("update urunler set UNIGUID = 'p1111' where URUN_ID = :ID"), {{QStringLiteral("ID"), cay}});
+    QDir(dir).mkpath(QStringLiteral("foto"));
+    for (const auto &[name, color] : {std::pair("foto/p1111_1.png", Qt::red), std::pair("foto/p1111_2.png", Qt::blue)}) {
+        QImage picture(400, 200, QImage::Format_RGB32);
+        picture.fill(color);
+        ASSERT_TRUE(picture.save(QDir(dir).filePath(QString::fromLatin1(name)), "PNG"));
+    }
+    writePhoto(QStringLiteral("p1111_3.jpg"), QByteArray("this is no picture"));
+
+    scan(QStringLiteral("8690000000011"));
+    QListWidget *strip = form->UrunResim;
+    ASSERT_EQ(strip->count(), 2); // the file that is no picture is left out
+    const QSize side(app::TKavrena_Form::kPhotoSize, app::TKavrena_Form::kPhotoSize);
+    const QImage first = strip->item(0)->icon().pixmap(side).toImage();
+    EXPECT_EQ(first.width(), side.width()); // 400 × 200 made small: 96 × 48
+    EXPECT_EQ(first.pixelColor(first.width() / 2, first.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(strip->item(1)->toolTip(), QStringLiteral("p1111_2.png"));
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // An unknown code empties the strip.
+    QTimer::singleShot(0, [this] { shell->counter()->notFoundNotice()->btnKapat->click(); });
+    scan(QStringLiteral("999999"));
+    EXPECT_EQ(strip->count(), 0);
 }
 
 TEST_F(CounterExtrasTest, TheQuickSaleBoxIsHiddenBySettingOrWithoutMarkedProducts)

@@ -6,6 +6,8 @@
 #include "session/app_context.h"
 #include "settings/flag_list.h"
 #include "counter/ui/form119.h"
+#include "products/turunler_form.h"
+#include "ui/keyset_model.h"
 #include "db_test.h"
 #include "counter_shell.h"
 #include "program_folder.h"
@@ -20,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -122,6 +125,71 @@ TEST_F(CounterScreenTest, UnknownCodeShowsTheNoticeAndKeepsThePendingQuantity)
     ASSERT_EQ(form->Sepet->model()->rowCount(), 1);
     EXPECT_EQ(cell(0, 3), QStringLiteral("2"));
     EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("10,00"));
+}
+
+TEST_F(CounterScreenTest, AScanWhileTheDatabaseFailsIsToldAndKeepsTheBasketAndTheNextScanWorks)
+{
+    addProduct(QStringLiteral("8690000000012"), QStringLiteral("Çay"), 12.5, 100, 20);
+    addProduct(QStringLiteral("8690000000029"), QStringLiteral("Şeker"), 30, 100, 20);
+    type(QStringLiteral("2"));
+    key(Qt::Key_Asterisk);
+    type(QStringLiteral("8690000000012"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(form->Sepet->model()->rowCount(), 1);
+
+    // The product table goes away under the till: the scan's lookup fails inside its own handler,
+    // never past it into the event dispatch (where only the program's last resort would catch it).
+    db().exec(QStringLiteral("rename table urunler to urunler_gone"));
+    type(QStringLiteral("3"));
+    key(Qt::Key_Asterisk);
+    EXPECT_NO_THROW(test::scanCode(*form, QStringLiteral("8690000000029")));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.last().startsWith(QStringLiteral("Gerçekleştirilmek istenen işlem için tablo bulunamadı.")))
+        << prompter.last().toStdString();
+    EXPECT_EQ(form->Sepet->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("25,00"));
+    // The code stays for another Enter, and so does the quantity typed for it.
+    EXPECT_EQ(form->eBarkod->text(), QStringLiteral("8690000000029"));
+    EXPECT_EQ(form->adetLabel->text(), QStringLiteral("3 x"));
+
+    db().exec(QStringLiteral("rename table urunler_gone to urunler"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(form->Sepet->model()->rowCount(), 2);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Şeker"));
+    EXPECT_EQ(cell(1, 3), QStringLiteral("3"));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("115,00"));
+    EXPECT_EQ(prompter.shown.size(), 1u);
+}
+
+TEST_F(CounterScreenTest, TheSearchButtonSellsThePickedProductAsAScanWould)
+{
+    addProduct(QStringLiteral("8690000000012"), QStringLiteral("Çay"), 12.5, 100, 20);
+    addProduct(QStringLiteral("8690000000029"), QStringLiteral("Şeker"), 30, 100, 20);
+    type(QStringLiteral("2"));
+    key(Qt::Key_Asterisk);
+    QString searchedBy;
+    QTimer pick;
+    pick.setInterval(20);
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto *picker = qobject_cast<products::Turunler_Form *>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        pick.stop();
+        searchedBy = picker->model->orderText();
+        picker->setCurrentRow(1); // in name order: Çay, Şeker
+        picker->gridEnter();
+    });
+    pick.start();
+    QTest::mouseClick(form->btnUrunAra, Qt::LeftButton);
+    // The chosen code goes through the entry field's Enter, with the quantity typed before.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Sepet->model()->rowCount() == 1; }));
+    EXPECT_EQ(searchedBy, QStringLiteral("URUN_TANIM"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Şeker"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(form->kTopLabel->text(), QStringLiteral("60,00"));
+    EXPECT_TRUE(form->eBarkod->text().isEmpty());
+    EXPECT_EQ(form->focusWidget(), form->eBarkod);
 }
 
 TEST_F(CounterScreenTest, PassiveProductKeepsTheTypedCode)
@@ -303,7 +371,7 @@ TEST_F(CounterScreenTest, TheScaleWeightIsDataThatTheDisplayShowsAndTheEntryRead
     context.settings().apply(withScale);
 
     // The scale reader sets the weight; the counter shows it …
-    context.scale().setText(QStringLiteral("1.234"));
+    context.scale().set(util::Quantity::parseDb(QStringLiteral("1.234")), QStringLiteral("1.234"));
     EXPECT_EQ(form->TeraziValue->text(), QStringLiteral("1.234"));
     // … and a short code typed alone is sold by it, whatever the label happens to show.
     form->TeraziValue->setText(QStringLiteral("9.999"));

@@ -9,6 +9,9 @@
 #include "platform/recording_program_runner.h"
 #include "platform/recording_sound_player.h"
 #include "reference/firma_bilgileri.h"
+#include "counter_shell.h"
+#include "ui/touch_keyboard.h"
+#include "users/kullanici_yetki_form.h"
 #include "users/login_form.h"
 #include "users/user_name_edit.h"
 #include "util/inifile.h"
@@ -91,7 +94,8 @@ TEST_F(ProgramStartTest, ARestrictedUserSeesExactlyTheCommandsTheRegistryAllows)
     EXPECT_FALSE(user.administrator);
 
     // Every command of the registry: enabled exactly when it has no permission path or the path is
-    // granted (fully or partly); the administrator's own commands are hidden, and so not usable.
+    // granted (fully or partly), and its own rule allows it now (the counter's keys follow the empty
+    // basket); the administrator's own commands are hidden, and so not usable.
     const QStringList granted{QStringLiteral("ÜRÜNLER"), QStringLiteral("TANIMLAR"),
                               QStringLiteral("TANIMLAR\\ŞİRKET BİLGİLERİ")};
     int withPath = 0;
@@ -99,7 +103,8 @@ TEST_F(ProgramStartTest, ARestrictedUserSeesExactlyTheCommandsTheRegistryAllows)
         QAction *a = shell->commands().action(c.id);
         ASSERT_NE(a, nullptr) << c.id.toStdString();
         withPath += c.permission.isEmpty() ? 0 : 1;
-        const bool allowed = !c.administratorOnly && (c.permission.isEmpty() || granted.contains(c.permission));
+        const bool allowed = !c.administratorOnly && (c.permission.isEmpty() || granted.contains(c.permission))
+                             && (!c.enabled || c.enabled());
         EXPECT_EQ(a->isEnabled(), allowed) << c.id.toStdString();
     }
     EXPECT_EQ(withPath, 19);
@@ -130,6 +135,47 @@ TEST_F(ProgramStartTest, ARestrictedUserSeesExactlyTheCommandsTheRegistryAllows)
     EXPECT_TRUE(prompter.shown.empty());
 }
 
+TEST_F(ProgramStartTest, ThePermissionEditorLoadingAnotherUserLeavesTheLoggedInUsersRightsAlone)
+{
+    db().exec(QStringLiteral("insert into kullanici (USER_NAME, USER_PASSWORD) values "
+                             "('KASİYER', PASSWORD('1234')), ('MÜDÜR', PASSWORD('5678'))"));
+    // The cashier may sell products but not see reports; the manager the other way round.
+    db().exec(QStringLiteral("insert into kullanici_yetki (USER_REF, YETKI_REF, YETKI_DURUM) values "
+                             "('KASİYER', 1, 2), ('KASİYER', 20, 1), ('MÜDÜR', 1, 1), ('MÜDÜR', 20, 2)"));
+    ASSERT_TRUE(startAs(QStringLiteral("kasiyer"), QStringLiteral("1234")));
+    const session::Session &session = shell->context().session();
+    ASSERT_TRUE(session.isAllowed(QStringLiteral("ÜRÜNLER")));
+    ASSERT_FALSE(session.isAllowed(QStringLiteral("RAPORLAR")));
+
+    shell->permissions()->Reset(QStringLiteral("müdür"));
+    ASSERT_EQ(shell->permissions()->store().user(), QStringLiteral("MÜDÜR"));
+    EXPECT_TRUE(session.isAllowed(QStringLiteral("ÜRÜNLER")));
+    EXPECT_FALSE(session.isAllowed(QStringLiteral("RAPORLAR")));
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.last().toStdString();
+}
+
+TEST_F(ProgramStartTest, TheTouchKeyboardTypesTurkishLettersIntoTheLoginsPasswordBox)
+{
+    test::setOnlyFlags(*shell, {settings::flag::OnScreenKeyboard});
+    names.setLastLoginName(QStringLiteral("KASİYER")); // the password box gets the focus
+    users::TLogin_Form *login = shell->login();
+    QString typed;
+    bool shown = false;
+    QTimer::singleShot(0, login, [&] {
+        ui::TouchKeyboard &keyboard = shell->touchKeyboard();
+        shown = keyboard.isVisible();
+        for (const char *key : {"İ", "Ş"})
+            QTest::mouseClick(keyboard.key(QString::fromUtf8(key)), Qt::LeftButton);
+        typed = login->parola->text();
+        login->btnVazgec->click();
+    });
+    form->show();
+    EXPECT_FALSE(shell->defaultStartupSteps().login());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(typed, QStringLiteral("İŞ"));
+    EXPECT_FALSE(shell->touchKeyboard().isVisible()); // it went with the login window
+}
+
 TEST_F(ProgramStartTest, TheAdministratorSeesUserDefinitionsAndEverythingEnabled)
 {
     ASSERT_TRUE(startAs(QStringLiteral("velko"), QString()));
@@ -137,6 +183,6 @@ TEST_F(ProgramStartTest, TheAdministratorSeesUserDefinitionsAndEverythingEnabled
     EXPECT_TRUE(shell->context().session().user().administrator);
     EXPECT_TRUE(action("aKullaniciTanimlari")->isVisible());
     for (const app::Command &c : shell->commands().commands())
-        EXPECT_TRUE(shell->commands().action(c.id)->isEnabled()) << c.id.toStdString();
+        EXPECT_EQ(shell->commands().action(c.id)->isEnabled(), !c.enabled || c.enabled()) << c.id.toStdString();
     EXPECT_EQ(names.lastLoginName(), QStringLiteral("VELKO"));
 }

@@ -1,5 +1,6 @@
 // Whole sales at the counter screen on a test database: products scanned into the entry field, the
 // payment and recording keys pressed on the main window, the rows read back from islem.
+#include "app/command_registry.h"
 #include "app/counter_controller.h"
 #include "app/kavrena_form.h"
 #include "app/sale_controller.h"
@@ -226,6 +227,8 @@ TEST_F(SaleScreenTest, F12WithoutAPaymentKeyTakesThePaymentTextOfThePreviousSale
     press(Qt::Key_F3);
     press(Qt::Key_F12);
     scan(QStringLiteral("8690000000011"));
+    // The payment is the sale's data: what a widget's hint happens to say does not reach the row.
+    form->panBaski->setToolTip(QStringLiteral("Nakit Ödeme"));
     press(Qt::Key_F12);
     const auto r = islem(QStringLiteral("ISLEM_ODEME_TURU"));
     ASSERT_EQ(r.size(), 3);
@@ -358,9 +361,9 @@ TEST_F(SaleScreenTest, ConfirmationGuardsRecordingAndCancelling)
 TEST_F(SaleScreenTest, CommandsFollowTheBasketAndDisabledKeysReachTheEntryField)
 {
     for (const char *name : {"aNakit", "aKK", "aSatisIptal", "aSatisIade"})
-        EXPECT_FALSE(sale->action(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_FALSE(shell->commands().action(QString::fromLatin1(name))->isEnabled()) << name;
     for (const char *name : {"aBelgesiz", "aBilgiFisi", "aSepetBeklet"})
-        EXPECT_TRUE(sale->action(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(shell->commands().action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(form->btnNakit->isEnabled());
 
     // Esc on an empty basket is the entry field's: it forgets the pending quantity.
@@ -375,14 +378,14 @@ TEST_F(SaleScreenTest, CommandsFollowTheBasketAndDisabledKeysReachTheEntryField)
     addProduct(QStringLiteral("8690000000011"), QStringLiteral("Çay"), 1, 100);
     scan(QStringLiteral("8690000000011"));
     for (const char *name : {"aNakit", "aKK", "aSatisIptal", "aSatisIade"})
-        EXPECT_TRUE(sale->action(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(shell->commands().action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(form->btnNakit->isEnabled());
 
     // Without the confirmation flag Esc cancels at once; nothing is written.
     press(Qt::Key_Escape);
     EXPECT_EQ(basketLines(), 0);
     EXPECT_EQ(rows(), 0);
-    EXPECT_FALSE(sale->action(QStringLiteral("aNakit"))->isEnabled());
+    EXPECT_FALSE(shell->commands().action(QStringLiteral("aNakit"))->isEnabled());
 }
 
 TEST_F(SaleScreenTest, AMissingReceiptTemplateIsToldAfterTheSaleIsRecorded)

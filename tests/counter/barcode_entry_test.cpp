@@ -1,6 +1,7 @@
 #include "counter/barcode_entry.h"
 #include "counter/counter_messages.h"
 #include "counter_fakes.h"
+#include "datastore/dataset.h"
 #include "db_test.h"
 #include "settings/flag_list.h"
 
@@ -42,7 +43,7 @@ protected:
         entry->setSounds(&sounds);
         entry->setQuantityPriceDialog(&dialog);
         entry->setNotFoundNotice(&notice);
-        entry->setScale(true, [this] { return scaleText; });
+        entry->setScale(true, [this] { return scaleWeight; });
         basket->setSounds(&sounds);
     }
     void TearDown() override
@@ -66,7 +67,7 @@ protected:
     test::RecordingSounds sounds;
     ScriptedDialog dialog;
     RecordingNotice notice;
-    QString scaleText = QStringLiteral("0.00");
+    util::Quantity scaleWeight;
     std::unique_ptr<Basket> basket;
     std::unique_ptr<BarcodeEntry> entry;
 };
@@ -115,12 +116,46 @@ TEST_F(BarcodeEntryTest, WeightBarcodeSellsTheShortCodeByWeight)
     EXPECT_EQ(basket->kTopLabel(), QStringLiteral("400,00"));
 }
 
+TEST_F(BarcodeEntryTest, DefinitionsAreReadOnceAndAgainWhenTheirWindowsQuerySavesOrReopens)
+{
+    defineScale(QStringLiteral("27"), QStringLiteral("Miktar"));
+    addProduct(QStringLiteral("2712345"), QStringLiteral("KAŞAR"), 200);
+    datastore::Dataset &window = *dm->mqNPlu;
+    window.open();
+    entry->nonPluDefinitions().follow(window);
+
+    EXPECT_EQ(entry->enter(QStringLiteral("2712345012508")).kind, Kind::Added);
+    EXPECT_EQ(entry->enter(QStringLiteral("2712345007508")).kind, Kind::Raised);
+    EXPECT_EQ(entry->nonPluDefinitions().reads(), 1);
+    EXPECT_EQ(basket->line(0).quantity(), test::quantity("2"));
+
+    // The window saves 27 as a price label: the next scan reads it so.
+    window.first();
+    window.edit();
+    window.setValue(QStringLiteral("NPLU_FMTURU"), QStringLiteral("Fiyat"));
+    window.post();
+    entry->SatisTemizle();
+    EXPECT_EQ(entry->enter(QStringLiteral("2712345012508")).kind, Kind::Added);
+    EXPECT_EQ(basket->line(0).quantity(), test::quantity("1"));
+    EXPECT_EQ(basket->kTopLabel(), QStringLiteral("1,25"));
+    EXPECT_EQ(entry->nonPluDefinitions().reads(), 2);
+
+    // The window's query opened again (as after login) sees a row another till added meanwhile.
+    defineScale(QStringLiteral("28"), QStringLiteral("Miktar"));
+    addProduct(QStringLiteral("2800001"), QStringLiteral("SUCUK"), 100);
+    window.close();
+    window.open();
+    EXPECT_EQ(entry->enter(QStringLiteral("2800001005008")).kind, Kind::Added);
+    EXPECT_EQ(basket->line(1).quantity(), test::quantity("0.5"));
+    EXPECT_EQ(entry->nonPluDefinitions().reads(), 3);
+}
+
 TEST_F(BarcodeEntryTest, TypedShortCodeTakesTheScaleWeightOrIsRefused)
 {
     defineScale(QStringLiteral("27"), QStringLiteral("Miktar"));
     addProduct(QStringLiteral("2712345"), QStringLiteral("KAŞAR"), 200);
 
-    scaleText = QStringLiteral("0.00");
+    scaleWeight = util::Quantity();
     const EnterOutcome refused = entry->enter(QStringLiteral("2712345"));
     EXPECT_EQ(refused.kind, Kind::ScaleRefused);
     EXPECT_TRUE(refused.clearField);
@@ -128,7 +163,7 @@ TEST_F(BarcodeEntryTest, TypedShortCodeTakesTheScaleWeightOrIsRefused)
     EXPECT_EQ(sounds.played, QStringList{QStringLiteral("beep")});
     EXPECT_TRUE(basket->isEmpty());
 
-    scaleText = QStringLiteral("1.234");
+    scaleWeight = test::quantity("1.234");
     EXPECT_EQ(entry->enter(QStringLiteral("2712345")).kind, Kind::Added);
     EXPECT_EQ(basket->line(0).quantity(), test::quantity("1.234"));
     EXPECT_EQ(basket->kTopLabel(), QStringLiteral("246,80"));

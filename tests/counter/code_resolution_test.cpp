@@ -37,7 +37,7 @@ struct ResolveCase {
     QString text;
     int flags;
     bool scaleInUse;
-    QString scaleText;
+    QString scaleWeight; // as the scale reader parsed it, in database form; empty: no reading
     ResolutionKind kind;
     QString key;
     const char *quantity; // database texts; null for none
@@ -68,11 +68,7 @@ const ResolveCase kCases[] = {
     {"ShortCodeTakesTheScaleWeight", "2712345", None, true, "1.234", ResolutionKind::Lookup, "2712345", "1.234", nullptr},
     {"ShortCodeWithAnEmptyPan", "2712345", None, true, "0.00", ResolutionKind::Refused, {}, nullptr, nullptr,
      kNoScaleWeightMessage},
-    {"ShortCodeWithABlankDisplay", "2712345", None, true, "  ", ResolutionKind::Refused, {}, nullptr, nullptr,
-     kNoScaleWeightMessage},
-    {"ShortCodeWithNoiseOnTheDisplay", "2712345", None, true, "1,2kg", ResolutionKind::Refused, {}, nullptr, nullptr,
-     kNoScaleWeightMessage},
-    {"ShortCodeWithZeroInAnotherForm", "2712345", None, true, "0.000", ResolutionKind::Refused, {}, nullptr, nullptr,
+    {"ShortCodeWithANegativeWeight", "2712345", None, true, "-0.250", ResolutionKind::Refused, {}, nullptr, nullptr,
      kNoScaleWeightMessage},
     {"ShortCodeWithoutScaleOrCashierEntry", "2712345", None, false, "1.234", ResolutionKind::Refused, {}, nullptr, nullptr,
      kEnableCashierEntryMessage},
@@ -94,7 +90,7 @@ TEST_P(ResolveCodeTest, KeyValuesOrRefusal)
     input.noInStoreBarcodes = c.flags & NoInStore;
     input.cashierEntersWeighed = c.flags & CashierEnters;
     input.scaleInUse = c.scaleInUse;
-    input.scaleText = c.scaleText;
+    input.scaleWeight = c.scaleWeight.isEmpty() ? util::Quantity() : util::Quantity::parseDb(c.scaleWeight);
 
     const CodeResolution r = resolveCode(input, kDecoder);
     EXPECT_EQ(r.kind, c.kind);

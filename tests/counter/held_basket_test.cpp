@@ -199,7 +199,12 @@ TEST_F(HeldBasketTest, HoldEmptiesTheCounterAndRecallBringsBackLinesDiscountAndT
     rates = test::FixedRates{"30", "32", "40"};
     basket.SatisTemizle(pending);
 
+    // The customer display is told the recalled basket's total.
+    test::RecordingDisplay display;
+    basket.setCustomerDisplay(&display);
     ASSERT_EQ(held.SepetBeklet(basket, pending), HeldBasket::Outcome::Recalled);
+    EXPECT_EQ(display.events, QStringList{QStringLiteral("total:1.013,71")});
+    basket.setCustomerDisplay(nullptr);
     EXPECT_EQ(held.saveOrder(), 0);
     EXPECT_EQ(held.statusText(), QStringLiteral("[F1] Sepeti Beklet"));
     ASSERT_EQ(basket.lineCount(), 3);

@@ -73,12 +73,13 @@ TEST_F(ProductLookupTest, UnknownCodeIsNotFound)
     }
 }
 
-TEST_F(ProductLookupTest, DefinitionsAreReadForTheScalePrefixOnly)
+TEST_F(ProductLookupTest, DefinitionsAreReadForTheScalePrefixesOnly)
 {
     db().exec(QStringLiteral("insert into nonplu_setup (NPLU_NO, NPLU_BARKODTIP, NPLU_PLUBOYUT, NPLU_FMBOYUT, "
-                             "NPLU_FMTURU, NPLU_KONTROL_HANESI, NPLU_ONDALIKBOYUT) "
-                             "values ('27', 'EAN-13', 5, 4, 'Fiyat', 1, 3)"));
-    const auto defs = readNonPluDefinitions(db(), 27);
+                             "NPLU_FMTURU, NPLU_KONTROL_HANESI, NPLU_ONDALIKBOYUT) values "
+                             "('27', 'EAN-13', 5, 4, 'Fiyat', 1, 3), ('3', 'EAN-13', 5, 5, 'Miktar', 0, 3), "
+                             "('19', 'EAN-13', 5, 5, 'Miktar', 0, 3)"));
+    const auto defs = readNonPluDefinitions(db());
     ASSERT_EQ(defs.size(), 1);
     EXPECT_EQ(defs[0].prefix, 27);
     EXPECT_EQ(defs[0].productLength, 5);
@@ -86,8 +87,6 @@ TEST_F(ProductLookupTest, DefinitionsAreReadForTheScalePrefixOnly)
     EXPECT_EQ(defs[0].valueLength, 4);
     EXPECT_EQ(defs[0].valueKind, devices::NonPluValueKind::Price);
     EXPECT_EQ(defs[0].decimals, 3);
-    EXPECT_TRUE(readNonPluDefinitions(db(), 28).isEmpty());
-    EXPECT_TRUE(readNonPluDefinitions(db(), 3).isEmpty());
 }
 
 } // namespace

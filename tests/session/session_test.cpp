@@ -38,17 +38,19 @@ TEST_F(SessionTest, TheClockIsTheSessionsAndTheLogUsesIt)
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("deneme")});
 }
 
-TEST_F(SessionTest, TheScaleWeightTellsEachNewReadingOnce)
+TEST_F(SessionTest, TheScaleWeightKeepsTheParsedWeightAndTellsEachNewCaptionOnce)
 {
     ScaleWeight &scale = context().scale();
     EXPECT_EQ(scale.text(), QStringLiteral("0.00"));
+    EXPECT_EQ(scale.weight(), util::Quantity());
     QSignalSpy changed(&scale, &ScaleWeight::changed);
-    scale.setText(QStringLiteral("1.234"));
-    scale.setText(QStringLiteral("1.234"));
-    scale.setText(QStringLiteral("0.50"));
+    scale.set(util::Quantity::parseDb(QStringLiteral("1.234")), QStringLiteral("1.234"));
+    scale.set(util::Quantity::parseDb(QStringLiteral("1.234")), QStringLiteral("1.234"));
+    // The caption is only shown: a caption that is not a number does not change the weight sold.
+    scale.set(util::Quantity::parseDb(QStringLiteral("0.5")), QStringLiteral("0,50 kg"));
     ASSERT_EQ(changed.count(), 2);
-    EXPECT_EQ(changed.at(1).at(0).toString(), QStringLiteral("0.50"));
-    EXPECT_EQ(scale.text(), QStringLiteral("0.50"));
+    EXPECT_EQ(changed.at(1).at(0).toString(), QStringLiteral("0,50 kg"));
+    EXPECT_EQ(scale.weight(), util::Quantity::parseDb(QStringLiteral("0.5")));
 }
 
 } // namespace

@@ -224,8 +224,8 @@ TEST_F(KullaniciFormTest, YetkiOpensTheEditorForTheUserShown)
     QTest::mouseClick(form->btnYetki, Qt::LeftButton);
     EXPECT_EQ(editedUser, QStringLiteral("ALİ"));
     EXPECT_EQ(items, 4); // ÜRÜNLER, İŞLEMLER, RAPORLAR, TANIMLAR
-    // The administrator's own test never reads the tree loaded for another user.
-    EXPECT_EQ(yetki->SetYetki(QStringLiteral("RAPORLAR")), 0);
+    // The session's test never reads the tree loaded for another user.
+    EXPECT_EQ(context().session().SetYetki(QStringLiteral("RAPORLAR")), 0);
 }
 
 TEST_F(KullaniciFormTest, InsStartsAUserAndEnterInThePanelSavesIt)
