@@ -449,8 +449,8 @@ TEST_F(BasketTest, RestoredBasketShowsTheHeldTotalsAndReadsTextCells)
     EXPECT_EQ(basket.totals(), held);
     EXPECT_EQ(basket.kTopLabel(), QStringLiteral("1.200,00"));
     EXPECT_EQ(basket.lEuro(), QStringLiteral("39,57"));
-    // The customer sees the held total again (nothing recomputed on the way).
-    EXPECT_EQ(display.events, QStringList{QStringLiteral("total:1.234,56")});
+    // The customer sees the recalled total too, not the greeting of the empty counter.
+    EXPECT_EQ(display.events, QStringList{QStringLiteral("total:1.200,00")});
     EXPECT_EQ(basket.KolonToplam(C::cTUTAR), money("1235"));
     EXPECT_TRUE(basket.KolonToplam(C::cLINE_INDIRIM).isZero());
 
