@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zelvio::app {
 
 namespace {
@@ -403,6 +405,18 @@ void TKavrena_Form::showReceiptChoice(QWidget *payButton)
     panBaski->setFocus();
 }
 
+void TKavrena_Form::fitAmountBoxes(const QString &widest)
+{
+    for (QLabel *label : {kTopLabel, lUsd, lEuro, lSterlin}) {
+        // The style sheet sets fonts, borders and padding: measured as polished.
+        label->ensurePolished();
+        // Border, padding and margins as the label lays out its text (whatever the width now).
+        const int frame = label->width() - label->contentsRect().width() + 2 * label->margin();
+        label->setMinimumWidth(QFontMetrics(label->font()).horizontalAdvance(widest) + frame + 2);
+    }
+    LeftPanel->setFixedWidth(std::max(LeftPanel->width(), LeftPanel->layout()->minimumSize().width()));
+}
+
 void TKavrena_Form::fitToScreen()
 {
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -431,6 +445,10 @@ bool TKavrena_Form::eventFilter(QObject *watched, QEvent *event)
 
 void TKavrena_Form::closeEvent(QCloseEvent *event)
 {
+    if (mayClose && !mayClose()) {
+        event->ignore();
+        return;
+    }
     Q_EMIT closing();
     QMainWindow::closeEvent(event);
 }

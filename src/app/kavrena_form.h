@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QFrame;
 class QLineEdit;
@@ -97,9 +99,16 @@ public:
 
     // Places the window on the available screen area (left 0, top 0, full work area).
     void fitToScreen();
+    // Makes the big total and the currency amounts wide enough for `widest` in their own fonts, and the
+    // left panel wide enough for them: the boxes fit the amount rather than the amount being cut or
+    // shrunk.
+    void fitAmountBoxes(const QString &widest);
 
     // Hides the receipt-choice pop-up on any left click anywhere in the program.
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Asked before the window closes (a click on its close button, "İŞ SONU"); false keeps it open.
+    std::function<bool()> mayClose;
 
 Q_SIGNALS:
     void closing();

@@ -18,9 +18,9 @@ const QString restoreCaption() { return QStringLiteral("Yedekten Dön"); }
 
 void backup(session::AppContext &context, QWidget &mainWindow, bool tellSuccess)
 {
-    ProgressBox progress(&mainWindow, backupCaption(), QStringLiteral("Veri tabanı yedekleniyor…"));
-    datastore::backupNow(context.dm().MyCon, context.programDir(), context.prompter(), context.session().now(),
-                         progress.callback(), tellSuccess);
+    ProgressBox progress(&mainWindow, context.prompter(), backupCaption(), QStringLiteral("Veri tabanı yedekleniyor…"));
+    datastore::backupNow(context.dm().MyCon, context.programDir(), progress, context.session().now(), progress.callback(),
+                         tellSuccess);
 }
 
 void restore(session::AppContext &context, QWidget &mainWindow)
@@ -53,8 +53,8 @@ void restore(session::AppContext &context, QWidget &mainWindow)
         prompter.inputText(restoreCaption(), QStringLiteral("Yeni veri tabanının adı:"), datastore::suggestedRestoreName(live, file));
     if (!database || database->trimmed().isEmpty())
         return;
-    ProgressBox progress(&mainWindow, restoreCaption(), QStringLiteral("Yedek geri yükleniyor…"));
-    datastore::restoreFromBackup(live, file, database->trimmed(), prompter, progress.callback());
+    ProgressBox progress(&mainWindow, prompter, restoreCaption(), QStringLiteral("Yedek geri yükleniyor…"));
+    datastore::restoreFromBackup(live, context.programDir(), file, database->trimmed(), progress, progress.callback());
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include <QScopeGuard>
 #include <QTableView>
 
+#include <utility>
+
 namespace zelvio::app {
 
 namespace {
@@ -190,12 +192,36 @@ void SaleController::SatisKaydet(int k)
     m_counter.SatisTemizle();
     if (!receiptProblem.isEmpty())
         prompter.errorMessage(text(sale::kReceiptNotPrinted) + QLatin1Char('\n') + receiptProblem);
+    if (m_unprintedReceipt) {
+        // The lines are still in the receipt table; the customer gets the receipt some other way.
+        const sale::ReceiptValues values = *std::exchange(m_unprintedReceipt, std::nullopt);
+        const QString problem = sale::printInfoReceipt(receiptTemplate(),
+                                                       m_context.dm().FisPrintT, values, QString(), QString(),
+                                                       &receiptPreviewer());
+        if (!problem.isEmpty())
+            prompter.errorMessage(problem);
+    }
+}
+
+QString SaleController::receiptTemplate() const
+{
+    return QDir(m_context.programDir()).filePath(QStringLiteral("rapor/fis.fr3"));
+}
+
+reportengine::ReportPreviewer &SaleController::receiptPreviewer()
+{
+    if (m_previewer)
+        return *m_previewer;
+    if (!m_ownPreviewer)
+        m_ownPreviewer = std::make_unique<reportengine::ui::WindowPreviewer>(m_context.prompter(), &m_form);
+    return *m_ownPreviewer;
 }
 
 QString SaleController::printReceipt()
 {
     const counter::Basket &basket = m_counter.basket();
     datastore::TDM &dm = m_context.dm();
+    m_unprintedReceipt.reset();
     try {
         sale::fillReceiptLines(dm.FisPrintT, basket.lines());
         sale::ReceiptValues values;
@@ -209,15 +235,16 @@ QString SaleController::printReceipt()
         values.discount = basket.sIskonto();
         values.payment = paymentText();
 
-        reportengine::ReportPreviewer *previewer = nullptr;
-        if (m_context.settings().flag(settings::flag::PreviewReceipt)) {
-            if (!m_previewer && !m_ownPreviewer)
-                m_ownPreviewer = std::make_unique<reportengine::ui::WindowPreviewer>(m_context.prompter(), &m_form);
-            previewer = m_previewer ? m_previewer : m_ownPreviewer.get();
-        }
-        return sale::printInfoReceipt(QDir(m_context.programDir()).filePath(QStringLiteral("rapor/fis.fr3")),
-                                      dm.FisPrintT, values, m_context.settings().current().receiptPrinter,
-                                      m_receiptFile, previewer);
+        reportengine::ReportPreviewer *previewer =
+            m_context.settings().flag(settings::flag::PreviewReceipt) ? &receiptPreviewer() : nullptr;
+        const QString printer = m_context.settings().current().receiptPrinter;
+        bool printerMissing = false;
+        const QString problem = sale::printInfoReceipt(receiptTemplate(),
+                                                       dm.FisPrintT, values, printer, m_receiptFile, previewer,
+                                                       &printerMissing);
+        if (!problem.isEmpty() && printerMissing)
+            m_unprintedReceipt = values;
+        return problem;
     } catch (const datastore::SilentAbort &) {
         return QStringLiteral("Şirket bilgileri okunamadı.");
     } catch (const std::exception &e) {
@@ -228,7 +255,7 @@ QString SaleController::printReceipt()
 void SaleController::cancelSale()
 {
     if (m_context.settings().flag(settings::flag::ConfirmEachSale) &&
-        !m_context.prompter().question(text(sale::kConfirmCancel)))
+        !m_context.prompter().questionDefaultNo(text(sale::kConfirmCancel)))
         return;
     m_counter.SatisTemizle();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "counter/customer_display.h"
+#include "sale/info_receipt.h"
 #include "sale/sale_recorder.h"
 
 #include <QKeySequence>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QPushButton;
@@ -74,6 +76,9 @@ private:
     void finish(int k);
     void cancelSale();
     QString printReceipt();
+    QString receiptTemplate() const;
+    // Where the info receipt is shown on screen.
+    reportengine::ReportPreviewer &receiptPreviewer();
     void saleCleared();
 
     TKavrena_Form &m_form;
@@ -86,6 +91,9 @@ private:
     reportengine::ReportPreviewer *m_previewer = nullptr;
     std::unique_ptr<reportengine::ReportPreviewer> m_ownPreviewer;
     QString m_receiptFile;
+    // The receipt of the sale just recorded when its printer is not installed: shown in the preview
+    // after the message, so it can be printed elsewhere or saved.
+    std::optional<sale::ReceiptValues> m_unprintedReceipt;
     // Set while a sale is being finished: a second F11/F12 (key repeat, a double click) that arrives
     // meanwhile must not record it again.
     bool m_finishing = false;

@@ -26,6 +26,7 @@
 #include "platform/qt_sound_player.h"
 #include "reference/doviz_form.h"
 #include "reference/firma_bilgileri.h"
+#include "sale/sale_texts.h"
 #include "session/app_context.h"
 #include "session/run_command.h"
 #include "session/transaction_aware_prompter.h"
@@ -125,10 +126,14 @@ void Shell::createWindows()
     m_commands = std::make_unique<CommandRegistry>(*m_context, *m_windowRegistry);
     ProgramActions actions;
     actions.closeProgram = [this] {
+        if (!mayEndProgram())
+            return;
+        m_endConfirmed = true;
         // The end of the day keeps a copy of the shop's data; a failed backup is told and the day still ends.
         backupAtEndOfDay(*m_context, *m_main);
         m_main->close();
     };
+    m_main->mayClose = [this] { return m_endConfirmed || mayEndProgram(); };
     actions.rebuildQuickSaleKeys = [this] {
         if (m_quickKeys)
             m_quickKeys->HizliSatisTuslari();
@@ -381,6 +386,14 @@ void Shell::shutdown()
     }
     if (m_dm)
         m_dm->close();
+}
+
+bool Shell::mayEndProgram()
+{
+    if (!m_counter || (m_counter->basket().isEmpty() && m_counter->heldBasket().saveOrder() == 0))
+        return true;
+    // "Hayır" is the default: a stray click or Enter must not throw a customer's basket away.
+    return m_context->prompter().questionDefaultNo(QString::fromUtf16(sale::kConfirmEndWithBasket));
 }
 
 void Shell::reportUnhandledError(const QString &message)

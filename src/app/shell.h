@@ -130,6 +130,8 @@ Q_SIGNALS:
 
 private:
     void restoreLayout();
+    // The sale on the counter and a held basket end with the program: asked first when there is one.
+    bool mayEndProgram();
     void connectDevices();
     void loadTranslations();
 
@@ -158,6 +160,7 @@ private:
     QPointer<ui::TouchKeyboard> m_keyboard;
     std::vector<QTranslator *> m_translators;
     bool m_shutDown = false;
+    bool m_endConfirmed = false; // "İŞ SONU" has asked already
 };
 
 } // namespace zelvio::app

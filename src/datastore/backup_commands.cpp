@@ -1,5 +1,6 @@
 #include "datastore/backup_commands.h"
 #include "datastore/connection.h"
+#include "datastore/connection_file.h"
 #include "util/prompter.h"
 
 #include <QDir>
@@ -134,8 +135,8 @@ QString suggestedRestoreName(Connection &live, const QString &file)
     return name;
 }
 
-bool restoreFromBackup(Connection &live, const QString &file, const QString &newDatabase, Prompter &prompter,
-                       const BackupProgress &progress)
+bool restoreFromBackup(Connection &live, const QString &programDir, const QString &file, const QString &newDatabase,
+                       Prompter &prompter, const BackupProgress &progress)
 {
     if (!prompter.question(QStringLiteral("\"%1\" yedeği yeni bir veri tabanına ('%2') yüklenecek. Kullanılan veri "
                                           "tabanına dokunulmayacak.\r\nDevam edilsin mi?")
@@ -146,10 +147,21 @@ bool restoreFromBackup(Connection &live, const QString &file, const QString &new
         prompter.errorMessage(outcome.message);
         return false;
     }
-    prompter.normalMessage(outcome.message
-                           + QStringLiteral("\r\nBu veri tabanıyla çalışmak için Baglanti.ini dosyasına Veritabani=%1 "
-                                            "yazın ve programı yeniden başlatın.")
-                                 .arg(newDatabase));
+    // The running program stays on its database: switching under open windows and a basket in progress
+    // would mix the two. The connection file is read at start-up, so the switch comes with the next start.
+    if (!prompter.question(outcome.message
+                           + QStringLiteral("\r\nProgram bundan sonra bu veri tabanıyla ('%1') çalışsın mı? Değişiklik "
+                                            "programın bir sonraki açılışında geçerli olur.")
+                                 .arg(newDatabase)))
+        return true;
+    try {
+        saveDatabaseName(programDir, newDatabase);
+    } catch (const std::exception &e) {
+        prompter.errorMessage(QStringLiteral("Bağlantı ayarı yazılamadı: %1").arg(QString::fromUtf8(e.what())));
+        return true;
+    }
+    prompter.normalMessage(
+        QStringLiteral("Program bir sonraki açılışında '%1' veri tabanıyla çalışacak.").arg(newDatabase));
     return true;
 }
 

@@ -40,9 +40,10 @@ QString clockBehindMessage(const QDateTime &now, const QDateTime &newestBackup);
 // "_yedek_" and the backup's date.
 QString suggestedRestoreName(Connection &live, const QString &file);
 
-// Asks first, then restores `file` into the new database `newDatabase` (see restoreBackup) and tells
-// the user how to start working with it. False when declined or failed.
-bool restoreFromBackup(Connection &live, const QString &file, const QString &newDatabase, Prompter &prompter,
-                       const BackupProgress &progress = {});
+// Asks first, then restores `file` into the new database `newDatabase` (see restoreBackup) and offers
+// to work with it from the next start on: "Yes" writes it into the connection file of `programDir`.
+// False when declined or failed.
+bool restoreFromBackup(Connection &live, const QString &programDir, const QString &file, const QString &newDatabase,
+                       Prompter &prompter, const BackupProgress &progress = {});
 
 } // namespace zelvio::datastore

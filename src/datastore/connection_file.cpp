@@ -20,6 +20,11 @@ QString read(const QString &file, const QString &key, const QString &fallback)
 
 QString connectionFilePath(const QString &programDir) { return QDir(programDir).filePath(QStringLiteral("Baglanti.ini")); }
 
+void saveDatabaseName(const QString &programDir, const QString &database)
+{
+    util::save_inifile(connectionFilePath(programDir), section, QStringLiteral("Veritabani"), database);
+}
+
 ConnectionSettings loadConnectionSettings(const QString &programDir)
 {
     ConnectionSettings s = ConnectionSettings::forProgramFolder(programDir);

@@ -15,5 +15,8 @@ namespace zelvio::datastore {
 // Missing keys keep their defaults; a missing file means the embedded server and "Kavrena".
 QString connectionFilePath(const QString &programDir);
 ConnectionSettings loadConnectionSettings(const QString &programDir);
+// Writes `database` as "Veritabani" (the file is made when missing; its other keys stay). The program
+// reads the file at start-up, so the change takes effect at the next start. Throws FileError.
+void saveDatabaseName(const QString &programDir, const QString &database);
 
 } // namespace zelvio::datastore

@@ -51,6 +51,12 @@ int run(QMessageBox::Icon icon, const QString &caption, const QString &text, QMe
     return result;
 }
 
+bool ask(const QString &text, QMessageBox::StandardButton defaultButton)
+{
+    return run(QMessageBox::Question, QtPrompter::caption(), text, QMessageBox::Yes | QMessageBox::No, defaultButton)
+        == QMessageBox::Yes;
+}
+
 } // namespace
 
 QString QtPrompter::caption()
@@ -73,11 +79,9 @@ void QtPrompter::normalMessage(const QString &text)
     run(QMessageBox::Information, caption(), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool QtPrompter::question(const QString &text)
-{
-    return run(QMessageBox::Question, caption(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        == QMessageBox::Yes;
-}
+bool QtPrompter::question(const QString &text) { return ask(text, QMessageBox::Yes); }
+
+bool QtPrompter::questionDefaultNo(const QString &text) { return ask(text, QMessageBox::No); }
 
 void QtPrompter::timedMessage(const QString &text, int milliseconds)
 {

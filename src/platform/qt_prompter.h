@@ -17,6 +17,7 @@ public:
     void errorMessage(const QString &text) override;
     void normalMessage(const QString &text) override;
     bool question(const QString &text) override;
+    bool questionDefaultNo(const QString &text) override;
     void timedMessage(const QString &text, int milliseconds) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value) override;
     QString openFileName(const QString &caption, const QString &filter) override;

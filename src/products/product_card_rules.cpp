@@ -132,6 +132,8 @@ util::Money marginPrice(util::Money purchasePrice, double marginPercent, int vat
     return price.rounded(2);
 }
 
+QString nameRefusal(const QString &name) { return name.trimmed().isEmpty() ? text::NoNameMessage : QString(); }
+
 QString priceRefusal(util::Money purchasePrice, util::Money salePrice)
 {
     if (purchasePrice <= util::Money())

@@ -60,7 +60,9 @@ QString marginRefusal(double marginPercent, util::Money purchasePrice);
 // kuruş, as the box shows and stores prices.
 util::Money marginPrice(util::Money purchasePrice, double marginPercent, int vatRate);
 
-// The save checks of the card, in order: an empty text when the product may be saved.
+// The save checks of the card, top down as the boxes are laid out: an empty text when the product may
+// be saved. A name of blanks is no name.
+QString nameRefusal(const QString &name);
 QString priceRefusal(util::Money purchasePrice, util::Money salePrice);
 
 // A new photo key for a product: "p" and the decimal digits of a fresh GUID.

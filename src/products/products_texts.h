@@ -24,6 +24,7 @@ inline const QString NoPurchasePriceForMargin = QStringLiteral(u"Kdv hariç `Bir
 inline const QString MarginHint = QStringLiteral(u"Alış Fiyatı (kdv hariç) * KarMarjı * Kdv");
 inline const QString NoPurchasePriceMessage =
     QStringLiteral(u"Birim Alış Fiyatını yazmalısınız.\r\nBirim fiyatı kdv dahil giriliyor ise kdv oranını %0 olarak ayarlayınız");
+inline const QString NoNameMessage = QStringLiteral(u"Ürün Adını yazmalısınız.");
 inline const QString NoSalePriceMessage = QStringLiteral(u"Birim Satış Fiyatını yazmalısınız.");
 inline const QString NotInThisVersion = QStringLiteral(u"Bu özellik bu sürümde henüz kullanılamıyor.");
 

@@ -70,11 +70,14 @@ QDoubleSpinBox *numberBox(QWidget *parent, const QString &field, int decimals, d
     return box;
 }
 
+// The small buttons beside the boxes are for the mouse: Tab goes from box to box as they are laid out,
+// so a name typed after a scanned code lands in the name box.
 QToolButton *toolButton(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(caption);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -236,6 +239,7 @@ TurunGiris_Form::TurunGiris_Form(session::AppContext &context, QWidget *parent)
         box->installEventFilter(this);
 
     connect(URUN_BARKOD, &QLineEdit::textEdited, this, &TurunGiris_Form::eBarkodChange);
+    connect(URUN_BARKOD, &QLineEdit::returnPressed, this, &TurunGiris_Form::eBarkodEnter);
     connect(btnYeniKod, &QToolButton::clicked, this, &TurunGiris_Form::btnYeniKodClick);
     connect(btnKarMarji, &QToolButton::clicked, this, &TurunGiris_Form::btnKarMarjiClick);
     connect(btnMarka, &QToolButton::clicked, this, &TurunGiris_Form::btnMarkaClick);
@@ -406,6 +410,14 @@ bool TurunGiris_Form::detectKind(bool mayLookUp)
         && lookupApplies(d.kind, d.barcode))
         lookUp();
     return true;
+}
+
+void TurunGiris_Form::eBarkodEnter()
+{
+    // A scanner types the code and sends Enter: the code is read as leaving the box would read it
+    // (lookup included), and the name comes next.
+    if (m_mode != Mode::Browse && detectKind(true))
+        URUN_TANIM->setFocus(Qt::TabFocusReason);
 }
 
 void TurunGiris_Form::eBarkodExit()
@@ -626,6 +638,11 @@ void TurunGiris_Form::btnTamamClick()
     // Saving straight from the barcode box (Enter) detects the kind as leaving it would.
     if (!detectKind(false))
         return;
+    if (const QString refusal = nameRefusal(URUN_TANIM->text()); !refusal.isEmpty()) {
+        m_context.prompter().errorMessage(refusal);
+        URUN_TANIM->setFocus();
+        return;
+    }
     const QString refusal = priceRefusal(boxMoney(URUN_ALISFIYAT), boxMoney(URUN_SATISFIYAT));
     if (!refusal.isEmpty()) {
         m_context.prompter().errorMessage(refusal);

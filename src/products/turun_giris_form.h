@@ -70,6 +70,7 @@ public:
     void btnVazgecClick();
     void eBarkodChange();
     void eBarkodExit();
+    void eBarkodEnter();
     void btnYeniKodClick();
     void btnKarMarjiClick();
     void btnMarkaClick();

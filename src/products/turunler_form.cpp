@@ -14,9 +14,11 @@
 #include "ui/grid_layout_file.h"
 #include "ui/keyset_model.h"
 #include "ui/keyset_view.h"
+#include "ui/text_fit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -139,6 +141,8 @@ void Turunler_Form::setDefaultLayout()
     }
     h->resizeSection(0, 120);
     h->resizeSection(1, 280);
+    // The other columns at least as wide as their captions ("MEVCUT STOK" at the default width was cut).
+    ui::widenSectionsToCaptions(*h);
 }
 
 void Turunler_Form::restoreLayout()
@@ -251,9 +255,13 @@ void Turunler_Form::showFound(const QStringList &where, const datastore::Params 
 void Turunler_Form::refresh(qint64 productId)
 {
     const int row = currentRow();
+    // Reading the rows again must not move the list sideways: the user stays on the columns they
+    // were looking at after each save.
+    const int across = grid->horizontalScrollBar()->value();
     grid->sortBy(model->sort());
     const int at = productId > 0 ? model->rowOfKey(productId) : -1;
     setCurrentRow(at >= 0 ? at : std::min(row, model->rowCount() - 1));
+    grid->horizontalScrollBar()->setValue(across);
 }
 
 int Turunler_Form::currentRow() const { return grid->currentIndex().isValid() ? grid->currentIndex().row() : -1; }
@@ -350,7 +358,7 @@ void Turunler_Form::btnSilClick()
     const qint64 id = currentProductId();
     if (id == 0)
         return;
-    if (!m_context.prompter().question(catalogue_text::DeleteQuestion))
+    if (!m_context.prompter().questionDefaultNo(catalogue_text::DeleteQuestion))
         return;
     if (!session::runCommand(m_context, [&] { deleteProductWithMovements(m_context.dm().MyCon, id); }))
         return;

@@ -61,6 +61,11 @@ bool exportPdf(const PreparedReport &report, const QString &path, QString *error
     return true;
 }
 
+bool printerInstalled(const QString &name)
+{
+    return !(name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name)).isNull();
+}
+
 PrintOutcome printReport(const PreparedReport &report, const PrintOptions &options, const PrintDialogHook &dialog, QString *error)
 {
     auto fail = [&](const QString &why) {
@@ -80,9 +85,7 @@ PrintOutcome printReport(const PreparedReport &report, const PrintOptions &optio
     if (options.outputFile.isEmpty()) {
         // QPrinter quietly falls back to another printer for a name it does not know; a receipt or a
         // label must not come out somewhere else, nor vanish.
-        const QPrinterInfo info = options.printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                                : QPrinterInfo::printerInfo(options.printerName);
-        if (info.isNull() && !(options.showDialog && dialog))
+        if (!printerInstalled(options.printerName) && !(options.showDialog && dialog))
             return fail(QStringLiteral("Yazıcı bulunamadı: %1")
                             .arg(options.printerName.isEmpty() ? QStringLiteral("(varsayılan yazıcı)") : options.printerName));
     }

@@ -27,6 +27,9 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // Asks the user for the printer (the program shows Qt's print dialog); false when cancelled.
 using PrintDialogHook = std::function<bool(QPrinter &)>;
 
+// Whether the printer `name` is installed on this machine (empty: whether there is a default printer).
+bool printerInstalled(const QString &name);
+
 // Prints through QPrinter: the chosen printer, copies (collated; repeated by us where the printer
 // cannot), the pages chosen in the dialog. Failed with a Turkish message when the printer does not
 // exist or refuses the job.

@@ -2,6 +2,7 @@
 
 #include "datastore/mem_table.h"
 #include "reportengine/report.h"
+#include "reportengine/report_output.h"
 #include "reportengine/report_previewer.h"
 #include "util/amount_words.h"
 #include "util/number_text.h"
@@ -31,7 +32,8 @@ void fillReceiptLines(datastore::MemTable &table, const QList<counter::BasketLin
             {QStringLiteral("Birim"), util::UpperCaseEx(line.text(C::cBIRIM))},
             {QStringLiteral("Miktar"), util::RoundToNearestStrTrimmed(quantity, 3)},
             {QStringLiteral("BFiyat"), price.toDisplay(kKurus)},
-            {QStringLiteral("Tutar"), (price * quantity).truncated(kKurus).toDisplay(kKurus)},
+            // The line's amount as the basket holds it, rounded as the total is: the lines add up to TOPLAM.
+            {QStringLiteral("Tutar"), line.amount().rounded(kKurus).toDisplay(kKurus)},
         });
     }
 }
@@ -58,7 +60,8 @@ void fillReceipt(reportengine::Report &report, const ReceiptValues &v)
 }
 
 QString printInfoReceipt(const QString &templatePath, const datastore::MemTable &table, const ReceiptValues &values,
-                         const QString &printer, const QString &outputFile, reportengine::ReportPreviewer *previewer)
+                         const QString &printer, const QString &outputFile, reportengine::ReportPreviewer *previewer,
+                         bool *printerMissing)
 {
     try {
         reportengine::Report report;
@@ -73,7 +76,11 @@ QString printInfoReceipt(const QString &templatePath, const datastore::MemTable 
             previewer->preview(report);
             return {};
         }
-        if (!report.prepare() || !report.print())
+        if (!report.prepare())
+            return report.lastError();
+        if (printerMissing)
+            *printerMissing = outputFile.isEmpty() && !reportengine::printerInstalled(printer);
+        if (!report.print())
             return report.lastError();
         return {};
     } catch (const std::exception &e) {

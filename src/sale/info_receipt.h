@@ -30,7 +30,8 @@ struct ReceiptValues {
 
 // Fills the receipt table (Barkod, Tanim, Miktar, BFiyat, Tutar, Birim) from the last basket line to
 // the first, as the roll prints them: the newest line on top. Names and units in upper case; the line
-// amount is quantity × unit price cut to kuruş, without the discount share.
+// amount is the basket's (quantity × the price as scanned, rounded to kuruş), without the discount
+// share, so the printed lines add up to the receipt's total.
 void fillReceiptLines(datastore::MemTable &table, const QList<counter::BasketLine> &lines);
 
 // Fills the template's names that it has (MAGAZA_*, DOLAR, EURO, STERLIN, TOPLAM, FIS_ISKONTO,
@@ -41,8 +42,10 @@ void fillReceipt(reportengine::Report &report, const ReceiptValues &values);
 // Prints the info receipt of a recorded sale: loads `templatePath`, binds the table as "fr4", sends it
 // to `printer` (empty: the default printer) or into `outputFile` when set, or shows it through
 // `previewer` when given. Returns an empty text when done, otherwise why not, in Turkish; it never
-// throws, because the sale it prints is already recorded.
+// throws, because the sale it prints is already recorded. `printerMissing` is set when the receipt was
+// ready and only the printer is not installed (the receipt can still be shown on screen).
 QString printInfoReceipt(const QString &templatePath, const datastore::MemTable &table, const ReceiptValues &values,
-                         const QString &printer, const QString &outputFile, reportengine::ReportPreviewer *previewer);
+                         const QString &printer, const QString &outputFile, reportengine::ReportPreviewer *previewer,
+                         bool *printerMissing = nullptr);
 
 } // namespace zelvio::sale

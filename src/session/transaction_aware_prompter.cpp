@@ -50,6 +50,12 @@ bool TransactionAwarePrompter::question(const QString &text)
     return m_inner.question(text);
 }
 
+bool TransactionAwarePrompter::questionDefaultNo(const QString &text)
+{
+    beforeAsking(text);
+    return m_inner.questionDefaultNo(text);
+}
+
 std::optional<QString> TransactionAwarePrompter::inputText(const QString &caption, const QString &prompt,
                                                            const QString &value)
 {

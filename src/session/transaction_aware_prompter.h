@@ -32,6 +32,7 @@ public:
     void errorMessage(const QString &text) override;
     void normalMessage(const QString &text) override;
     bool question(const QString &text) override;
+    bool questionDefaultNo(const QString &text) override;
     void timedMessage(const QString &text, int milliseconds) override;
     // Input and file boxes wait for the user like a question, and are treated alike.
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &value) override;

@@ -351,7 +351,7 @@ void ListWindow::btnSilClick()
         m_context.prompter().errorMessage(refusal);
         return;
     }
-    if (!m_context.prompter().question(deleteQuestion()))
+    if (!m_context.prompter().questionDefaultNo(deleteQuestion()))
         return;
     session::runCommand(m_context, [this] { deleteRow(); });
     showCurrentRow();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
 
@@ -18,6 +19,16 @@ bool fits(const QFont &font, const QString &text, int width)
 }
 
 } // namespace
+
+void widenSectionsToCaptions(QHeaderView &header)
+{
+    header.ensurePolished();
+    for (int i = 0; i < header.count(); ++i) {
+        const int need = header.sectionSizeHint(i);
+        if (!header.isSectionHidden(i) && header.sectionSize(i) < need)
+            header.resizeSection(i, need);
+    }
+}
 
 QFont fontFitting(const QFont &base, const QString &text, int width, qreal minimumPointSize)
 {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStyledItemDelegate>
 
+class QHeaderView;
 class QLabel;
 
 namespace zelvio::ui {
@@ -29,6 +30,10 @@ private:
     QLabel *m_label;
     QFont m_base;
 };
+
+// Widens every section of `header` that is narrower than its caption needs (in the header's own font),
+// so no caption is cut at the default width. Wider sections stay as they are.
+void widenSectionsToCaptions(QHeaderView &header);
 
 // Item delegate for number columns: a text wider than its cell is drawn in a smaller font rather
 // than cut short, so a narrow amount column still shows every digit.

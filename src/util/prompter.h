@@ -17,8 +17,11 @@ public:
     virtual void errorMessage(const QString &text) = 0;
     // Information box captioned "Dikkat!".
     virtual void normalMessage(const QString &text) = 0;
-    // Yes/No question captioned "Dikkat!"; true only for Yes.
+    // Yes/No question captioned "Dikkat!"; true only for Yes. Enter presses "Evet".
     virtual bool question(const QString &text) = 0;
+    // The same question where "Evet" throws data away (a deletion, an unsaved basket): Enter presses
+    // "Hayır", so one stray key keeps the data. Every prompter that shows boxes overrides it.
+    virtual bool questionDefaultNo(const QString &text) { return question(text); }
     // Information box captioned "Dikkat" that closes by itself after `milliseconds`.
     virtual void timedMessage(const QString &text, int milliseconds) = 0;
     // Input box captioned `caption` with the prompt `prompt` and `value` typed in beforehand; the

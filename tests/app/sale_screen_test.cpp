@@ -6,6 +6,10 @@
 #include "app/sale_controller.h"
 #include "app/shell.h"
 #include "counter/ui/paraustu_form.h"
+#include "datastore/dm.h"
+#include "datastore/mem_table.h"
+#include "reportengine/report.h"
+#include "reportengine/report_previewer.h"
 #include "db_test.h"
 #include "counter_shell.h"
 #include "program_folder.h"
@@ -24,6 +28,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace zelvio;
 using util::Money;
@@ -342,6 +348,8 @@ TEST_F(SaleScreenTest, ConfirmationGuardsRecordingAndCancelling)
     prompter.answers = {false};
     press(Qt::Key_Escape);
     EXPECT_EQ(prompter.last(), QStringLiteral("Satış iptal edilecek onaylıyor musunuz?"));
+    EXPECT_FALSE(prompter.shown[0].defaultNo); // recording loses nothing
+    EXPECT_TRUE(prompter.shown.back().defaultNo); // cancelling throws the basket away
     EXPECT_EQ(basketLines(), 1);
 
     prompter.answers = {true};
@@ -401,4 +409,104 @@ TEST_F(SaleScreenTest, AMissingReceiptTemplateIsToldAfterTheSaleIsRecorded)
     EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Satış kaydedildi, ancak bilgi fişi yazdırılamadı.")))
         << prompter.shown[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(receiptPdf));
+}
+
+// The sale on the counter and a held basket end with the program, so closing asks first; "Hayır", the
+// answer Enter gives, keeps the window and the basket.
+TEST_F(SaleScreenTest, ClosingWithAnUnfinishedSaleAsksFirst)
+{
+    addProduct(QStringLiteral("8690000000011"), QStringLiteral("Çay"), 1, 100);
+    const QString question = QStringLiteral("Sepette kaydedilmemiş satış var. Program kapatılsın mı?");
+    const struct {
+        const char *name;
+        std::function<void()> close;
+    } ways[] = {
+        {"İŞ SONU", [&] { shell->commands().trigger(QStringLiteral("btnIsSonu")); }},
+        {"the window's close button", [&] { form->close(); }},
+    };
+    const struct {
+        const char *name;
+        bool hold;
+    } baskets[] = {{"basket in progress", false}, {"held basket", true}};
+    for (const auto &basket : baskets) {
+        shell->counter()->SatisTemizle();
+        scan(QStringLiteral("8690000000011"));
+        if (basket.hold) {
+            press(Qt::Key_F1);
+            ASSERT_EQ(basketLines(), 0);
+        }
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(basket.name) + ", " + way.name);
+            prompter.clear();
+            prompter.answers = {false};
+            way.close();
+            ASSERT_EQ(prompter.shown.size(), 1u);
+            EXPECT_EQ(prompter.shown[0].text, question);
+            EXPECT_TRUE(prompter.shown[0].defaultNo);
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(basketLines(), basket.hold ? 0 : 1);
+            EXPECT_TRUE(QDir(dir + QStringLiteral("/yedek")).entryList({databaseName + QStringLiteral("-*")}, QDir::Files).isEmpty())
+                << "no end-of-day backup after Hayır";
+        }
+        if (basket.hold) {
+            press(Qt::Key_F1); // recalled
+            EXPECT_EQ(basketLines(), 1);
+        }
+    }
+    prompter.clear();
+    prompter.answers = {true};
+    form->close();
+    EXPECT_EQ(prompter.texts(), QStringList{question});
+    EXPECT_FALSE(form->isVisible());
+}
+
+// A till whose receipt printer is not installed: the sale is recorded, the message says why nothing
+// was printed, and then the receipt opens in the preview, from where it can be printed elsewhere or
+// saved as PDF.
+TEST_F(SaleScreenTest, WithoutTheReceiptPrinterTheReceiptOpensInThePreviewAfterTheMessage)
+{
+    struct Recording : reportengine::ReportPreviewer {
+        void preview(reportengine::Report &report) override
+        {
+            boxesBefore = prompter->shown.size();
+            prepared = report.prepare();
+            lines = table->recordCount();
+            ++shown;
+        }
+        test::ScriptedPrompter *prompter = nullptr;
+        const datastore::MemTable *table = nullptr;
+        size_t boxesBefore = 0;
+        bool prepared = false;
+        int lines = 0;
+        int shown = 0;
+    } previewer;
+    previewer.prompter = &prompter;
+    previewer.table = &shell->dm()->FisPrintT;
+    sale->setReceiptPreviewer(&previewer);
+    sale->setReceiptFile(QString());
+    settings::Settings s = shell->context().settings().current();
+    s.receiptPrinter = QStringLiteral("KURULU-OLMAYAN-YAZICI");
+    shell->context().settings().apply(s);
+
+    addProduct(QStringLiteral("8690000000011"), QStringLiteral("Çay"), 1, 100);
+    scan(QStringLiteral("8690000000011"));
+    press(Qt::Key_F2);
+    press(Qt::Key_F11);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(basketLines(), 0);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Satış kaydedildi, ancak bilgi fişi yazdırılamadı.")));
+    EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("KURULU-OLMAYAN-YAZICI"))) << prompter.shown[0].text.toStdString();
+    ASSERT_EQ(previewer.shown, 1);
+    EXPECT_EQ(previewer.boxesBefore, 1u) << "the preview comes after the message";
+    EXPECT_TRUE(previewer.prepared);
+    EXPECT_EQ(previewer.lines, 1);
+
+    // A missing template is no printer problem: told once, and nothing to preview.
+    QFile::remove(receiptTemplate);
+    prompter.clear();
+    scan(QStringLiteral("8690000000011"));
+    press(Qt::Key_F11);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(previewer.shown, 1);
 }

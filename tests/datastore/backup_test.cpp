@@ -2,6 +2,7 @@
 // database without touching the live one.
 #include "db_test.h"
 #include "datastore/backup_commands.h"
+#include "datastore/connection_file.h"
 #include "datastore/database_placement.h"
 
 #include <QDir>
@@ -116,9 +117,10 @@ TEST_F(Backup, HundredThousandMovementsComeBackEqualWithWorkingTriggers)
     EXPECT_EQ(prompter.last(), QStringLiteral("Yedek alındı: ") + file);
 
     const QString restored = restoreName(QStringLiteral("_geri"));
-    prompter.answers.push_back(true);
-    ASSERT_TRUE(restoreFromBackup(db(), file, restored, prompter)) << prompter.last().toStdString();
-    EXPECT_TRUE(prompter.last().contains(QStringLiteral("Veritabani=") + restored));
+    prompter.answers = {true, false}; // restore, but stay on the live database
+    ASSERT_TRUE(restoreFromBackup(db(), m_program.path(), file, restored, prompter)) << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains(restored)) << prompter.last().toStdString();
+    EXPECT_FALSE(QFile::exists(connectionFilePath(m_program.path())));
 
     EXPECT_EQ(fingerprint(restored), live);
     EXPECT_EQ(fingerprint(databaseName), live) << "the live database changed";
@@ -215,7 +217,7 @@ TEST_F(Backup, RestoreNeverReplacesAnExistingDatabaseAndAsksFirst)
 
     prompter.answers.push_back(false);
     const QString declined = restoreName(QStringLiteral("_hayir"));
-    EXPECT_FALSE(restoreFromBackup(db(), file, declined, prompter));
+    EXPECT_FALSE(restoreFromBackup(db(), m_program.path(), file, declined, prompter));
     EXPECT_EQ(databaseState(db(), declined), DatabaseState::Missing);
 
     const QString suggested = suggestedRestoreName(db(), file);

@@ -93,9 +93,14 @@ TEST_F(SetupTool, SampleProductsIncludeAWeighedProductAndTheLabelInTheReadme)
          QStringLiteral("select concat_ws('|', NPLU_NO, NPLU_PLUBOYUT, NPLU_KONTROL_HANESI, NPLU_FMTURU, NPLU_FMBOYUT, "
                         "NPLU_ONDALIKBOYUT, NPLU_BARKODTIP) from nonplu_setup"),
          QStringLiteral("select concat_ws('|', URUN_BARKOD, URUN_BIRIM, URUN_SATISFIYAT) from urunler "
-                        "where BARKOD_TIP = 'NONPLU'")});
+                        "where BARKOD_TIP = 'NONPLU'"),
+         // The quick-sale keys work out of the box: counted goods only, since a weighed product's key
+         // sells the counter scale's weight and a new installation has no scale set up.
+         QStringLiteral("select concat_ws('|', sum(URUN_HSTUS = 'Evet'), sum(URUN_HSTUS = 'Evet' and BARKOD_TIP = 'NONPLU')) "
+                        "from urunler")});
     const QStringList lines = run.lines();
-    ASSERT_EQ(lines.size(), 2) << run.out.toStdString() << run.err.toStdString();
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("2|0"));
     const QStringList def = lines[0].split(QLatin1Char('|'));
     ASSERT_EQ(def.size(), 7);
     devices::NonPluDefinition d;

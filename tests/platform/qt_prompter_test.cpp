@@ -135,27 +135,33 @@ TEST(QtPrompter, ErrorAndInformationBoxes)
 
 TEST(QtPrompter, QuestionGoesOnOnlyForYes)
 {
+    // A question that throws data away answers "Hayır" to Enter; the others "Evet".
     struct Case {
         const char *name;
+        bool (QtPrompter::*ask)(const QString &);
         BoxWatcher::Answer answer;
         bool expected;
     };
     const Case cases[] = {
-        {"Evet clicked", clickButton(QStringLiteral("Evet")), true},
-        {"Hayır clicked", clickButton(QStringLiteral("Hayır")), false},
-        {"Enter takes the default", pressKey(Qt::Key_Return), true},
-        {"Escape", pressKey(Qt::Key_Escape), false},
+        {"Evet clicked", &QtPrompter::question, clickButton(QStringLiteral("Evet")), true},
+        {"Hayır clicked", &QtPrompter::question, clickButton(QStringLiteral("Hayır")), false},
+        {"Enter takes the default", &QtPrompter::question, pressKey(Qt::Key_Return), true},
+        {"Escape", &QtPrompter::question, pressKey(Qt::Key_Escape), false},
+        {"cautious: Evet clicked", &QtPrompter::questionDefaultNo, clickButton(QStringLiteral("Evet")), true},
+        {"cautious: Enter keeps the data", &QtPrompter::questionDefaultNo, pressKey(Qt::Key_Return), false},
+        {"cautious: Escape", &QtPrompter::questionDefaultNo, pressKey(Qt::Key_Escape), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QtPrompter prompter;
         BoxWatcher watcher(c.answer);
-        EXPECT_EQ(prompter.question(QStringLiteral("Kayıt silinsin mi?")), c.expected);
+        EXPECT_EQ((prompter.*c.ask)(QStringLiteral("Kayıt silinsin mi?")), c.expected);
         ASSERT_TRUE(watcher.seen.seen);
         EXPECT_EQ(watcher.seen.title, QStringLiteral("Dikkat!"));
         EXPECT_EQ(watcher.seen.icon, QMessageBox::Question);
         EXPECT_EQ(watcher.seen.buttons, (QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}));
-        EXPECT_EQ(watcher.seen.defaultButton, QStringLiteral("Evet"));
+        EXPECT_EQ(watcher.seen.defaultButton,
+                  c.ask == &QtPrompter::question ? QStringLiteral("Evet") : QStringLiteral("Hayır"));
         EXPECT_FALSE(watcher.watchdogFired);
     }
 }

@@ -196,6 +196,7 @@ TEST_F(ProductCardTest, InsideACallersTransactionTheSaveIsPartOfIt)
         db().exec(QStringLiteral("update urunler set URUN_TANIM = 'DEĞİŞTİ'"));
         open(Mode::Insert);
         type(form->URUN_BARKOD, QStringLiteral("8690000000012"));
+        type(form->URUN_TANIM, QStringLiteral("Elma Suyu"));
         setPrices(10, 15);
         // The refusal waits for the caller's transaction: no box may stand while it is open.
         prompter.allowBoxInTransaction = false;
@@ -237,10 +238,20 @@ TEST_F(ProductCardTest, MinimumStockTakesDigitsAndAClickSelectsAName)
     EXPECT_EQ(form->URUN_TANIM->selectedText(), QStringLiteral("Elma Suyu"));
 }
 
-TEST_F(ProductCardTest, PricesAreCheckedBeforeAnythingIsWritten)
+TEST_F(ProductCardTest, NameAndPricesAreCheckedBeforeAnythingIsWritten)
 {
     open(Mode::Insert);
     type(form->URUN_BARKOD, QStringLiteral("8690000000012"));
+    setPrices(10, 15);
+    // Top down as the boxes are laid out; each refusal keeps the card open on the box to fill.
+    for (const char *blank : {"", "   "}) {
+        type(form->URUN_TANIM, QString::fromLatin1(blank));
+        form->btnTamamClick();
+        EXPECT_EQ(prompter.last(), text::NoNameMessage) << '"' << blank << '"';
+        EXPECT_EQ(form->focusWidget(), form->URUN_TANIM);
+    }
+    type(form->URUN_TANIM, QStringLiteral("Elma Suyu"));
+    setPrices(0, 15);
     form->btnTamamClick();
     EXPECT_EQ(prompter.last(), text::NoPurchasePriceMessage);
     setPrices(10, 0);
@@ -248,6 +259,34 @@ TEST_F(ProductCardTest, PricesAreCheckedBeforeAnythingIsWritten)
     EXPECT_EQ(prompter.last(), text::NoSalePriceMessage);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(productCount(), 0);
+}
+
+// A scanner types the code and sends Enter: the code is read, and what is typed next is the name.
+// Tab goes from box to box as they are laid out, past the small buttons beside them.
+TEST_F(ProductCardTest, ScannerEnterInTheBarcodeBoxMovesToTheNameAndTabFollowsTheBoxes)
+{
+    open(Mode::Insert);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->URUN_BARKOD->setFocus();
+    QTest::keyClicks(form->URUN_BARKOD, QStringLiteral("8690000000012"));
+    QTest::keyClick(form->URUN_BARKOD, Qt::Key_Return);
+    EXPECT_EQ(form->BARKOD_TIP->currentText(), barcode::kind::Ean13);
+    ASSERT_EQ(QApplication::focusWidget(), form->URUN_TANIM);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Elma Suyu"));
+    EXPECT_EQ(form->URUN_TANIM->text(), QStringLiteral("Elma Suyu"));
+    EXPECT_TRUE(form->isVisible());
+
+    const std::vector<QWidget *> boxes{form->URUN_BARKOD,    form->URUN_TANIM,  form->URUN_KDV,   form->BARKOD_TIP,
+                                       form->URUN_RAFNO,     form->URUN_ALISFIYAT, form->URUN_SATISFIYAT,
+                                       form->URUN_MARKA,     form->URUN_DURUM,  form->URUN_OZELKOD, form->URUN_HSTUS,
+                                       form->URUN_MIKTAR,    form->URUN_BIRIM};
+    form->URUN_BARKOD->setFocus(Qt::TabFocusReason);
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), boxes[i]) << "after " << boxes[i - 1]->objectName().toStdString() << " came "
+                                                         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    }
 }
 
 TEST_F(ProductCardTest, ScalePrefixOnLeavingTheBarcodeBox)

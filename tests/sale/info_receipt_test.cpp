@@ -1,6 +1,10 @@
 #include "sale/info_receipt.h"
 
+#include "counter/basket.h"
+#include "counter/pending_entry.h"
+#include "counter/product_row.h"
 #include "db_test.h"
+#include "settings/flag_list.h"
 #include "document_text.h"
 #include "reportengine/report.h"
 #include "reportengine/report_previewer.h"
@@ -71,6 +75,45 @@ TEST_F(InfoReceiptTest, ListsTheLinesNewestFirst)
     EXPECT_EQ(t.value(1, QStringLiteral("Tanim")).toString(), QStringLiteral("BİSKÜVİ"));
     EXPECT_EQ(t.value(2, QStringLiteral("Barkod")).toString(), QStringLiteral("8690000000011"));
     EXPECT_EQ(t.value(2, QStringLiteral("Tutar")).toString(), QStringLiteral("15,00"));
+}
+
+// Weighed lines whose exact amount has more than two places: the basket rounds each (189,90/kg ×
+// 1,237 kg is 234,9063, so 234,91) and totals the rounded amounts; the receipt prints the same
+// amounts, so its lines add up to its total. Cut to kuruş they came to 0,02 less.
+TEST_F(InfoReceiptTest, TheLinesPrintTheBasketsAmountsSoTheyAddUpToTheTotal)
+{
+    settings::FlagList flags;
+    counter::Basket basket(flags, prompter);
+    counter::PendingEntry pending;
+    const struct {
+        const char *barcode, *price, *quantity, *printed;
+    } cases[] = {
+        {"2700001", "189.90", "1.237", "234,91"},
+        {"8690000000011", "7.50", "2", "15,00"},
+        {"2700002", "99.99", "0.333", "33,30"},
+    };
+    for (const auto &c : cases) {
+        counter::ProductRow p;
+        p.barcode = QString::fromLatin1(c.barcode);
+        p.name = QStringLiteral("ürün ") + p.barcode;
+        p.unit = QStringLiteral("KG");
+        p.salePrice = Money::parseDb(QString::fromLatin1(c.price));
+        pending.UrunAdet = util::Quantity::parseDb(QString::fromLatin1(c.quantity));
+        pending.BarkodFind = p.barcode;
+        ASSERT_EQ(basket.SepeteEkle(p, -1, pending), counter::Basket::AddOutcome::Added) << c.barcode;
+    }
+    sale::fillReceiptLines(dm->FisPrintT, basket.lines());
+    const datastore::MemTable &t = dm->FisPrintT;
+    const int n = int(std::size(cases));
+    ASSERT_EQ(t.recordCount(), n);
+    Money printed;
+    for (int row = 0; row < n; ++row) {
+        const QString amount = t.value(row, QStringLiteral("Tutar")).toString();
+        EXPECT_EQ(amount, QString::fromLatin1(cases[n - 1 - row].printed)) << cases[n - 1 - row].barcode;
+        printed += Money::fromVariant(amount);
+    }
+    EXPECT_EQ(printed, basket.eGToplam());
+    EXPECT_EQ(printed.toDisplay(2), QStringLiteral("283,21"));
 }
 
 // The program's own template, printed into a PDF: company header, lines C, B, A, totals, payment and

@@ -30,6 +30,7 @@ public:
         bool inTransaction = false; // a transaction was open on the connection when the box appeared
         QString caption; // Input only
         QString value;   // Input only: the text typed in beforehand
+        bool defaultNo = false; // Question only: Enter would answer "Hayır"
     };
 
     // The boxes in order. Reading them counts as having seen them.
@@ -76,17 +77,8 @@ public:
 
     void errorMessage(const QString &text) override { record(Shown::Error, text); }
     void normalMessage(const QString &text) override { record(Shown::Normal, text); }
-    bool question(const QString &text) override
-    {
-        record(Shown::Question, text);
-        if (answers.empty()) {
-            ADD_FAILURE() << "question without a scripted answer: " << text.toStdString();
-            return false;
-        }
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
+    bool question(const QString &text) override { return answer(text, false); }
+    bool questionDefaultNo(const QString &text) override { return answer(text, true); }
     void timedMessage(const QString &text, int milliseconds) override { record(Shown::Timed, text, milliseconds); }
     // Answered from `inputs`: a text confirms, nullopt cancels; with the queue empty the preset
     // text is confirmed unchanged.
@@ -151,15 +143,32 @@ public:
     // Set by the fixture that owns the connection: whether a transaction is open right now.
     std::function<bool()> transactionOpen;
     bool allowBoxInTransaction = false;
+    // Runs while each box stands, after it was recorded: a test lets time pass there, as a user
+    // reading the box would, and looks at what else is on the screen meanwhile.
+    std::function<void(const Shown &)> whileShown;
 
 private:
+    bool answer(const QString &text, bool defaultNo)
+    {
+        record(Shown::Question, text, 0, {}, {}, defaultNo);
+        if (answers.empty()) {
+            ADD_FAILURE() << "question without a scripted answer: " << text.toStdString();
+            return false;
+        }
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
     void record(Shown::Kind kind, const QString &text, int milliseconds = 0, const QString &caption = {},
-                const QString &value = {})
+                const QString &value = {}, bool defaultNo = false)
     {
         const bool open = transactionOpen && transactionOpen();
         if (open && !allowBoxInTransaction)
             ADD_FAILURE() << "box shown while a transaction is open: " << text.toStdString();
-        shown.m_boxes.push_back({kind, text, milliseconds, open, caption, value});
+        shown.m_boxes.push_back({kind, text, milliseconds, open, caption, value, defaultNo});
+        if (whileShown)
+            whileShown(shown.m_boxes.back());
     }
 
     QString nextFile()

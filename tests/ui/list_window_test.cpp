@@ -101,6 +101,7 @@ TEST_F(ListWindowTest, AWindowOfOnlyItsColumnsAndRulesAddsChecksAndDeletes)
     prompter.answers = {true};
     form->btnSil->click();
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Seçilen birim silinecek onaylıyor musunuz?")});
+    EXPECT_TRUE(prompter.shown[0].defaultNo); // one stray Enter deletes nothing
     EXPECT_TRUE(units().isEmpty());
     EXPECT_TRUE(form->BIRIM_ADI->text().isEmpty());
 }

@@ -49,8 +49,10 @@ QString addSampleProducts(Connection &server)
         {"8690000000050", "EAN-13", "Simit", "ADET", "15.00", "100", 1, "Evet"},
         {"8690000000067", "EAN-13", "İçme Suyu 0,5 L", "ADET", "7.50", "240", 1, "Evet"},
         {"8690000000074", "EAN-13", "Deterjan 4 kg", "ADET", "349.00", "8", 20, "Hayır"},
-        // Weighed: stored under its short code (prefix 27 and five digits of product code).
-        {"2700001", "NONPLU", "Beyaz Peynir (Tartılı)", "KG", "280.00", "20", 1, "Evet"},
+        // Weighed: stored under its short code (prefix 27 and five digits of product code). No quick-sale
+        // key: a key sells a weighed product by the counter scale's weight (or the amount the cashier
+        // types, when the settings say so), and a new installation has neither set up; the label sells it.
+        {"2700001", "NONPLU", "Beyaz Peynir (Tartılı)", "KG", "280.00", "20", 1, "Hayır"},
     };
     try {
         for (const auto &p : samples) {

@@ -441,7 +441,7 @@ void TfRaporTasarla::btnSilClick()
     if (p.object < 0)
         return;
     Band &band = m_template.pages[size_t(p.page)].bands[size_t(p.band)];
-    if (!m_prompter.question(QStringLiteral("%1 nesnesi silinecek onaylıyor musunuz?").arg(band.objects[size_t(p.object)].name)))
+    if (!m_prompter.questionDefaultNo(QStringLiteral("%1 nesnesi silinecek onaylıyor musunuz?").arg(band.objects[size_t(p.object)].name)))
         return;
     band.objects.erase(band.objects.begin() + p.object);
     p.object = -1;
