@@ -74,6 +74,7 @@ CounterController::CounterController(TKavrena_Form &form, session::AppContext &c
     header->setStretchLastSection(false);
     sizeNumberColumns();
     header->setSectionResizeMode(counter::columnIndex(counter::BasketColumn::cURUNADI), QHeaderView::Stretch);
+    m_form.fitAmountBoxes(kLargestAmountText);
     m_totalFitter = new ui::LabelTextFitter(m_form.kTopLabel);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::customContextMenuRequested, this,

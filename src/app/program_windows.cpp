@@ -32,6 +32,10 @@
 #include "users/kullanici_yetki_form.h"
 #include "users/login_form.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 namespace zelvio::app {
 
 void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena_Form &main,
@@ -127,7 +131,18 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
         QStringLiteral("TPDT_EnvanterForm"),
         [&context, &main] {
             auto *form = new backoffice::TPDT_EnvanterForm(context, &main);
-            form->setStatusText = [&main](const QString &text) { main.setStatusText(text); };
+            // The warning is about the file loaded in this window: once the window closes, the status
+            // bar shows again what it showed before (the held basket's total, the F1 hint).
+            auto before = std::make_shared<std::optional<QString>>();
+            form->setStatusText = [&main, before](const QString &text) {
+                if (!*before)
+                    *before = main.StatusPanel->text();
+                main.setStatusText(text);
+            };
+            QObject::connect(form, &QDialog::finished, &main, [&main, before] {
+                if (*before)
+                    main.setStatusText(*std::exchange(*before, std::nullopt));
+            });
             return form;
         },
         [](QWidget &form) { static_cast<backoffice::TPDT_EnvanterForm &>(form).Giris(); });

@@ -1,5 +1,7 @@
 #include "backoffice/stock_import_mapping.h"
 
+#include <QHash>
+
 namespace zelvio::backoffice {
 
 const QStringList &mappableFields()
@@ -8,6 +10,21 @@ const QStringList &mappableFields()
                                     import_field::AlisFiyat, import_field::SatisFiyat, import_field::Kdv,
                                     import_field::Miktar,    import_field::Marka};
     return fields;
+}
+
+QString fieldCaption(const QString &field)
+{
+    static const QHash<QString, QString> captions{
+        {import_field::Barkod, QStringLiteral("BARKOD NO")},
+        {import_field::Tanim, QStringLiteral("ÜRÜN ADI")},
+        {import_field::Birim, QStringLiteral("ÖLÇÜ BİRİM")},
+        {import_field::AlisFiyat, QStringLiteral("BİRİM ALIŞ FİYATI")},
+        {import_field::SatisFiyat, QStringLiteral("BİRİM SATIŞ FİYATI")},
+        {import_field::Kdv, QStringLiteral("KDV ORAN")},
+        {import_field::Miktar, QStringLiteral("MEVCUT STOK")},
+        {import_field::Marka, QStringLiteral("ÜRÜN MARKASI")},
+    };
+    return captions.value(field, field);
 }
 
 const QStringList &defaultedFields()

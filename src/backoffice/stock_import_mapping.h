@@ -31,6 +31,9 @@ inline const QString Marka = QStringLiteral("URUN_MARKA");
 
 // The product fields a column can feed, in the order the drop-down offers them.
 const QStringList &mappableFields();
+// What the grid and its drop-down show for a field: the caption the product card gives its box
+// ("BARKOD NO" for URUN_BARKOD); an unknown name as it is, empty for empty.
+QString fieldCaption(const QString &field);
 
 // The fields that get a default when no column feeds them, in the order the insert names them, and
 // that default ("ADET" for the unit, "0" for the numbers).

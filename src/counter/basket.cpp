@@ -282,7 +282,9 @@ void Basket::removeCurrentLineFromEntry(const PendingEntry &pending)
     ToplamHesapla();
     m_labels.AciklamaLabel.clear();
     m_labels.bFiyatLabel.clear();
-    m_labels.adetLabel = util::generalForm(pending.UrunAdet);
+    // No quantity typed (0 stands for one) shows nothing: a lone "0" beside the entry field reads as
+    // a quantity of nothing.
+    m_labels.adetLabel = pending.UrunAdet.isZero() ? QString() : util::generalForm(pending.UrunAdet);
     Q_EMIT displayChanged();
 }
 

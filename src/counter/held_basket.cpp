@@ -9,9 +9,11 @@
 namespace zelvio::counter {
 
 HeldBasket::HeldBasket(QString filePath, Prompter &prompter)
-    : m_path(std::move(filePath)), m_prompter(prompter), m_status(QStringLiteral("[F1] - Sepet Beklet"))
+    : m_path(std::move(filePath)), m_prompter(prompter), m_status(idleStatusText())
 {
 }
+
+QString HeldBasket::idleStatusText() { return QStringLiteral("[F1] - Sepet Beklet"); }
 
 QString HeldBasket::emptyBasketMessage()
 {
@@ -63,7 +65,8 @@ HeldBasket::Outcome HeldBasket::SepetBeklet(Basket &basket, PendingEntry &pendin
         return Outcome::NotRecalled;
     }
     m_saveOrder = 0;
-    m_status = QStringLiteral("[F1] Sepeti Beklet");
+    // The same text as at the start: the status bar must not read differently after a recall.
+    m_status = idleStatusText();
     basket.restore(std::move(lines), m_held);
     return Outcome::Recalled;
 }

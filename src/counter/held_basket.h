@@ -36,6 +36,8 @@ public:
     const BasketTotals &heldTotals() const { return m_held; }
     QString filePath() const { return m_path; }
 
+    // The status text while nothing is held, at the start and after a recall alike.
+    static QString idleStatusText();
     static QString emptyBasketMessage();
     static QString finishSaleFirstMessage();
 

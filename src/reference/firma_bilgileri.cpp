@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zelvio::reference {
 
 TFirma_Bilgileri::TFirma_Bilgileri(session::AppContext &context, QWidget *parent)
@@ -55,6 +57,11 @@ QLineEdit *TFirma_Bilgileri::addBox(const QString &field, const QString &caption
     box->setObjectName(field);
     box->setProperty("tag", 10);
     box->setMaxLength(maxLength);
+    // Wide enough for the value the box takes (an address of a full line, a shop's long name), up to
+    // what an old 1024-pixel screen leaves beside the captions; the receipt prints these as typed.
+    box->ensurePolished();
+    const int wanted = QFontMetrics(box->font()).horizontalAdvance(QString(maxLength, QLatin1Char('D')));
+    box->setMinimumWidth(std::clamp(wanted, 160, 640));
     static_cast<QFormLayout *>(m_panel->layout())->addRow(caption, box);
     return box;
 }

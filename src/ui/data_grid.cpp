@@ -8,6 +8,7 @@
 #include "ui/grid_filter_model.h"
 #include "ui/grid_layout_file.h"
 #include "ui/grid_view.h"
+#include "ui/text_fit.h"
 #include "util/errors.h"
 #include "util/fixed_point.h"
 #include "util/number_text.h"
@@ -103,6 +104,7 @@ void DataGrid::attach(QAbstractItemModel *source)
     m_proxy->clearFilters();
     m_source = source;
     m_proxy->setSourceModel(source);
+    widenSectionsToCaptions(*m_view->horizontalHeader());
     updateFooter();
 }
 

@@ -5,6 +5,8 @@
 #include "app/quick_sale_keys.h"
 #include "app/sale_controller.h"
 #include "app/shell.h"
+#include "app/window_registry.h"
+#include "backoffice/ui/pdt_envanter_form.h"
 #include "counter/basket.h"
 #include "counter/ui/form119.h"
 #include "db_test.h"
@@ -27,6 +29,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -158,7 +161,7 @@ TEST_F(CounterExtrasTest, AHeldBasketComesBackExactlyAfterAnotherCustomersSale)
     EXPECT_EQ(status(), QStringLiteral("Bekleyen sepet toplamı: 1.006,50 TL"));
 
     press(Qt::Key_F1);
-    EXPECT_EQ(status(), QStringLiteral("[F1] Sepeti Beklet"));
+    EXPECT_EQ(status(), QStringLiteral("[F1] - Sepet Beklet")); // as at the start
     ASSERT_EQ(basket().lineCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(basket().line(i).cells, lines[i].cells) << i;
@@ -205,6 +208,36 @@ TEST_F(CounterExtrasTest, F1RefusesAnEmptyCounterAndASaleInProgressAndAHeldBaske
     EXPECT_EQ(prompter.last(), QStringLiteral("Sepet içinde ürün olmadan bu özelliği kullanamazsınız. "));
     EXPECT_TRUE(QFile::exists(heldFile()));
     EXPECT_EQ(basket().lineCount(), 0);
+}
+
+// The inventory's warning about unknown codes is about the file loaded in its window: once the window
+// closes, the status bar shows again what it showed before (here the held basket's total).
+TEST_F(CounterExtrasTest, TheInventoryWarningLeavesTheStatusBarWithItsWindow)
+{
+    addProduct(QStringLiteral("8690000000011"), QStringLiteral("Çay"), 3, 100);
+    scan(QStringLiteral("8690000000011"));
+    press(Qt::Key_F1);
+    const QString held = status();
+    ASSERT_TRUE(held.startsWith(QStringLiteral("Bekleyen sepet toplamı"))) << held.toStdString();
+
+    QTemporaryDir files;
+    const QString counted = QDir(files.path()).filePath(QStringLiteral("sayim.txt"));
+    QFile f(counted);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("9990000000019;2\r\n");
+    f.close();
+    auto *inventory = shell->windowRegistry().get<backoffice::TPDT_EnvanterForm>(QStringLiteral("TPDT_EnvanterForm"));
+    ASSERT_NE(inventory, nullptr);
+    prompter.files.push_back(counted);
+    QString whileOpen;
+    QTimer::singleShot(0, inventory, [&] {
+        inventory->btnDosyaYukleClick();
+        whileOpen = status();
+        inventory->btnVazgecClick();
+    });
+    inventory->Giris();
+    EXPECT_EQ(whileOpen, QStringLiteral("Aktarım dosyasında tanımsız barkodlar mevcut. Log dosyasını kontrol ediniz."));
+    EXPECT_EQ(status(), held);
 }
 
 TEST_F(CounterExtrasTest, ADamagedHeldFileIsToldAndTheBasketStaysHeld)
@@ -363,6 +396,9 @@ TEST_F(CounterExtrasTest, QuickSaleKeysFollowTheWidthOfTheBox)
     setFlags({settings::flag::HideQuickSaleKeys});
     shell->quickSaleKeys()->HizliSatisTuslari();
     setFlags({});
+    // A till's screen (the test platform's own screen is narrower than any till's).
+    form->setGeometry(0, 0, 1366, 768);
+    QApplication::processEvents();
     form->cxSplitter2->setSizes({300, 500});
     shell->quickSaleKeys()->HizliSatisTuslari();
     // The number of rows, or -1 when a key reaches past the box's right edge.

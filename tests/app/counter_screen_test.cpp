@@ -11,6 +11,7 @@
 #include "db_test.h"
 #include "counter_shell.h"
 #include "program_folder.h"
+#include "text_fits.h"
 #include "platform/recording_sound_player.h"
 #include "util/inifile.h"
 
@@ -192,6 +193,39 @@ TEST_F(CounterScreenTest, TheSearchButtonSellsThePickedProductAsAScanWould)
     EXPECT_EQ(form->focusWidget(), form->eBarkod);
 }
 
+// A code of 200 characters: the notice stays on the screen with its "Kapat", the code shortened in
+// the middle to what the notice shows whole.
+TEST_F(CounterScreenTest, TheUnknownCodeNoticeStaysOnTheScreenWithAVeryLongCode)
+{
+    const QString code = QStringLiteral("7") + QString(198, QLatin1Char('0')) + QStringLiteral("9");
+    counter::TForm119 *notice = shell->counter()->notFoundNotice();
+    for (const QSize &screen : test::tillScreens()) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        form->setGeometry(QRect(QPoint(0, 0), screen));
+        QApplication::processEvents();
+        QRect at;
+        QRect button;
+        QString shown;
+        ::testing::AssertionResult fits = ::testing::AssertionFailure() << "the notice did not open";
+        QTimer::singleShot(0, [&] {
+            at = notice->frameGeometry();
+            button = QRect(notice->btnKapat->mapToGlobal(QPoint(0, 0)), notice->btnKapat->size());
+            shown = notice->lBarkod->text();
+            fits = test::labelShowsAll(notice->lBarkod);
+            notice->btnKapat->click();
+        });
+        type(code);
+        key(Qt::Key_Return);
+        const QRect whole(QPoint(0, 0), screen);
+        EXPECT_TRUE(whole.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        EXPECT_TRUE(whole.contains(button));
+        EXPECT_TRUE(fits);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Barkod No: 7000"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("0009"))) << shown.toStdString();
+        EXPECT_EQ(notice->lBarkod->toolTip(), QStringLiteral("Barkod No: ") + code);
+    }
+}
+
 TEST_F(CounterScreenTest, PassiveProductKeepsTheTypedCode)
 {
     const int p = addProduct(QStringLiteral("222222"), QStringLiteral("Eski"), 5, 100, 10);
@@ -320,18 +354,23 @@ TEST_F(CounterScreenTest, LargestAmountFitsTheTotalAndTheAmountColumn)
 {
     const QString largest = QStringLiteral("99.999.999,99");
     ASSERT_EQ(app::CounterController::kLargestAmountText, largest);
-    QFont full = form->kTopLabel->font();
-    EXPECT_EQ(full.pointSize(), app::TKavrena_Form::kTopLabelPointSize);
-    const QRect box = form->kTopLabel->contentsRect();
-    // Without shrinking, the largest total would be cut off: the test means something.
-    ASSERT_GT(QFontMetrics(full).horizontalAdvance(largest), box.width());
-
     addProduct(QStringLiteral("999999"), QStringLiteral("Altın"), 99999999.99, 100, 10);
     type(QStringLiteral("999999"));
     key(Qt::Key_Return);
     ASSERT_EQ(form->kTopLabel->text(), largest);
-    EXPECT_LE(QFontMetrics(form->kTopLabel->font()).horizontalAdvance(largest), form->kTopLabel->contentsRect().width());
-    EXPECT_GE(form->kTopLabel->font().pointSizeF(), 12);
+    // The boxes fit the amount on both screens: the total keeps its full size and the currency row
+    // (every rate 1 until the rates window supplies them) shows every digit.
+    for (const QSize &screen : test::tillScreens()) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        form->setGeometry(QRect(QPoint(0, 0), screen));
+        QApplication::processEvents();
+        EXPECT_EQ(form->kTopLabel->font().pointSize(), app::TKavrena_Form::kTopLabelPointSize);
+        for (const QLabel *label : {form->kTopLabel, form->eGToplam, form->lUsd, form->lEuro, form->lSterlin}) {
+            EXPECT_EQ(label->text(), largest);
+            EXPECT_TRUE(test::labelShowsAll(label));
+        }
+        EXPECT_LT(form->LeftPanel->width(), screen.width() / 2) << "the basket keeps most of the screen";
+    }
 
     QTableView *view = form->Sepet;
     const QModelIndex amount = view->model()->index(0, counter::columnIndex(counter::BasketColumn::cTUTAR));

@@ -1,6 +1,7 @@
 #include "context_test.h"
 #include "model_checker.h"
 #include "qt_printers.h"
+#include "text_fits.h"
 
 #include "backoffice/stock_import_mapping.h"
 #include "backoffice/ui/import_grid_model.h"
@@ -67,12 +68,12 @@ protected:
     {
         QComboBox *box = openMapping(column);
         ASSERT_NE(box, nullptr);
-        const int i = box->findText(field);
+        const int i = box->findData(field);
         ASSERT_GE(i, 0) << field.toStdString() << " not offered";
         box->setCurrentIndex(i);
         Q_EMIT box->activated(i);
         QApplication::processEvents();
-        ASSERT_EQ(cell(0, column).data().toString(), field);
+        ASSERT_EQ(cell(0, column).data(Qt::EditRole).toString(), field);
     }
     void mapEverything()
     {
@@ -167,7 +168,7 @@ TEST_F(XlsStokAlFormTest, TheMappingDropDownOffersTheFreeFieldsOnly)
     EXPECT_EQ(box->maxVisibleItems(), 20);
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
+        items << box->itemData(i).toString();
     EXPECT_EQ(items, mappableFields());
     Q_EMIT form->sgStok->itemDelegate()->closeEditor(box);
     QApplication::processEvents();
@@ -178,7 +179,7 @@ TEST_F(XlsStokAlFormTest, TheMappingDropDownOffersTheFreeFieldsOnly)
     ASSERT_NE(box, nullptr);
     items.clear();
     for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
+        items << box->itemData(i).toString();
     EXPECT_EQ(items, (QStringList{QString(), import_field::Kdv, import_field::Tanim, import_field::Birim, import_field::AlisFiyat,
                                   import_field::SatisFiyat, import_field::Miktar, import_field::Marka}));
     // Choosing the empty entry clears the cell, and the field is free again for other columns.
@@ -188,7 +189,35 @@ TEST_F(XlsStokAlFormTest, TheMappingDropDownOffersTheFreeFieldsOnly)
     EXPECT_TRUE(cell(0, 2).data().toString().isEmpty());
     box = openMapping(5);
     ASSERT_NE(box, nullptr);
-    EXPECT_GE(box->findText(import_field::Kdv), 0);
+    EXPECT_GE(box->findData(import_field::Kdv), 0);
+}
+
+// The mapping row and its drop-down speak the product card's language, and every caption is shown
+// whole in its column.
+TEST_F(XlsStokAlFormTest, TheMappingRowShowsTheCardsCaptionsWhole)
+{
+    form->show();
+    loadFixture();
+    QComboBox *box = openMapping(0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("BARKOD NO"));
+    EXPECT_EQ(box->itemText(4), QStringLiteral("BİRİM SATIŞ FİYATI"));
+    Q_EMIT form->sgStok->itemDelegate()->closeEditor(box);
+    QApplication::processEvents();
+
+    mapEverything();
+    const QStringList fields = mappableFields();
+    std::vector<int> columns;
+    for (int c = 0; c < fields.size(); ++c) {
+        EXPECT_EQ(cell(0, c).data(Qt::DisplayRole).toString(), fieldCaption(fields[c]));
+        EXPECT_NE(fieldCaption(fields[c]), fields[c]);
+        columns.push_back(c);
+    }
+    for (const QSize &screen : test::tillScreens()) {
+        form->resize(screen);
+        QApplication::processEvents();
+        EXPECT_TRUE(test::cellsShowAll(form->sgStok, columns));
+    }
 }
 
 TEST_F(XlsStokAlFormTest, TheChecksStopTheImportWithTheirMessages)

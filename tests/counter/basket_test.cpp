@@ -381,6 +381,12 @@ TEST_F(BasketTest, DeleteFromTheEntryFieldShowsThePendingQuantity)
     EXPECT_EQ(basket.labels().adetLabel, QStringLiteral("4"));
     EXPECT_TRUE(basket.labels().AciklamaLabel.isEmpty());
     EXPECT_TRUE(basket.labels().bFiyatLabel.isEmpty());
+
+    // Nothing typed: the label stays empty rather than showing a stray "0".
+    basket.setCurrentLine(0);
+    basket.removeCurrentLineFromEntry(PendingEntry{});
+    EXPECT_EQ(basket.lineCount(), 0);
+    EXPECT_EQ(basket.labels().adetLabel, QString());
 }
 
 TEST_F(BasketTest, SatisTemizleStartsANewSale)

@@ -1,4 +1,5 @@
 #include "context_test.h"
+#include "text_fits.h"
 #include "qt_printers.h"
 
 #include "devices/nonplu_form.h"
@@ -6,6 +7,8 @@
 #include "ui/grid_view.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -267,6 +270,17 @@ TEST_F(NonPluFormTest, ADuplicatePrefixIsReportedByTheDataModuleAndTheRowStaysOp
     expectBrowsing();
     EXPECT_EQ(column("28", "NPLU_FMTURU"), QVariant("Fiyat"));
     EXPECT_EQ(definitionCount(), 2);
+}
+
+// The column captions are shown whole at the grid's default widths.
+TEST_F(NonPluFormTest, TheGridsCaptionsAreShownWhole)
+{
+    addDefinition("27", 5, 5);
+    for (const QSize &screen : test::tillScreens()) {
+        form->resize(std::min(form->width(), screen.width()), std::min(form->height(), screen.height()));
+        QApplication::processEvents();
+        EXPECT_TRUE(test::headerShowsAll(form->gridNPlu->view()->horizontalHeader()));
+    }
 }
 
 TEST_F(NonPluFormTest, DeleteAsksAndDeletesOnlyOnYes)

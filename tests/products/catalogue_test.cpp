@@ -7,6 +7,7 @@
 
 #include "context_test.h"
 #include "modal_window.h"
+#include "text_fits.h"
 #include "datastore/dataset.h"
 #include "session/app_context.h"
 #include "ui/data_grid.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -99,6 +101,7 @@ TEST_F(CatalogueTest, DeleteRemovesTheMovementsTheProductAndItsQuickSaleButtonIn
     prompter.answers.push_back(false);
     list->btnSilClick();
     EXPECT_EQ(prompter.last(), catalogue_text::DeleteQuestion);
+    EXPECT_TRUE(prompter.shown.back().defaultNo); // Enter keeps the product and its sales
     EXPECT_EQ(count(QStringLiteral("select count(*) from islem where ISLEM_URUNREF = :I"), gone), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from urunler where URUN_ID = :I"), gone), 1);
     EXPECT_NE(mainWindow.findChild<QWidget *>(quickSaleButtonName(gone)), nullptr);
@@ -223,6 +226,33 @@ TEST_F(CatalogueTest, TheCardEditsTheFocusedProductAndTheListShowsTheSave)
     EXPECT_EQ(list->model->value(list->currentRow(), QStringLiteral("URUN_TANIM")), QVariant(QStringLiteral("YESIL ELMA")));
     // The card never had the whole catalogue in memory.
     EXPECT_EQ(dm->mqUrunler->recordCount(), 1);
+}
+
+// The default layout shows every caption whole, and saving a product in the card does not move the
+// list sideways.
+TEST_F(CatalogueTest, CaptionsAreWholeAndASaveKeepsTheListsSidewaysPosition)
+{
+    const int id = addProduct(QStringLiteral("8690000000028"), QStringLiteral("ELMA"));
+    openList();
+    focusProduct(id);
+    EXPECT_TRUE(test::headerShowsAll(list->grid->horizontalHeader()));
+    for (const QSize &screen : test::tillScreens()) {
+        SCOPED_TRACE(std::to_string(screen.width()));
+        // A list narrower than its columns, as beside other windows on the screen.
+        list->resize(screen.width() / 2, screen.height() / 2);
+        QApplication::processEvents();
+        QScrollBar *across = list->grid->horizontalScrollBar();
+        ASSERT_GT(across->maximum(), 0);
+        across->setValue(across->maximum());
+        const int before = across->value();
+        whenModal<TurunGiris_Form>([](TurunGiris_Form &card) {
+            card.URUN_TANIM->end(false);
+            QTest::keyClicks(card.URUN_TANIM, QStringLiteral(" K"));
+            card.btnTamamClick();
+        });
+        list->btnDuzeltClick();
+        EXPECT_EQ(across->value(), before);
+    }
 }
 
 TEST_F(CatalogueTest, ANewProductSavedInTheCardIsFocusedInTheList)

@@ -3,6 +3,7 @@
 
 #include "datastore/errors.h"
 #include "reference/firma_bilgileri.h"
+#include "text_fits.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +92,34 @@ TEST_F(FirmaBilgileriTest, ASaveOverAnotherTillsChangeIsRefusedAndShowsTheirData
     });
     EXPECT_EQ(stored("FIRMA_ADI"), QStringLiteral("BAŞKA"));
     EXPECT_EQ(form->FIRMA_ADI->text(), QStringLiteral("BAŞKA"));
+}
+
+// A shop's real values are shown whole, and the window stays on a 1024 × 768 screen.
+TEST_F(FirmaBilgileriTest, TheBoxesShowAShopsValuesWhole)
+{
+    const struct {
+        QLineEdit *TFirma_Bilgileri::*box;
+        const char *value;
+    } values[] = {
+        {&TFirma_Bilgileri::FIRMA_ADI, "DENİZ GIDA VE TEMİZLİK ÜRÜNLERİ SAN. TİC. LTD. ŞTİ"},
+        {&TFirma_Bilgileri::ADRES, "Cumhuriyet Mah. Gazi Mustafa Kemal Bulvarı No: 128/4 Kat 2 Daire 7"},
+        {&TFirma_Bilgileri::SEMT, "Karşıyaka Bostanlı"},
+        {&TFirma_Bilgileri::SEHIR, "KAHRAMANMARAŞ"},
+        {&TFirma_Bilgileri::VDAIRE, "KARŞIYAKA VERGİ DAİRESİ MÜDÜRLÜĞÜ"},
+        {&TFirma_Bilgileri::VNO, "12345678901"},
+        {&TFirma_Bilgileri::TELEFON, "+90 (232) 000 00 00"},
+    };
+    openAnd([&] {
+        for (const auto &v : values) {
+            QLineEdit *box = form.get()->*v.box;
+            box->setText(QString::fromUtf8(v.value));
+            box->setCursorPosition(0);
+            EXPECT_TRUE(test::lineEditShowsAll(box));
+        }
+        for (const QSize &screen : test::tillScreens())
+            EXPECT_LE(form->frameGeometry().width(), screen.width());
+        form->btnVazgec->click();
+    });
 }
 
 } // namespace

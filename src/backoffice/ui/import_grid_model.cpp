@@ -43,8 +43,11 @@ QVariant ImportGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_grid.rowCount()))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_grid.text(index.row(), index.column());
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const QString text = m_grid.text(index.row(), index.column());
+        // The mapping row holds field names; the user reads the card's captions.
+        return index.row() == 0 && role == Qt::DisplayRole ? fieldCaption(text) : text;
+    }
     if (index.row() == 0) {
         if (role == Qt::BackgroundRole)
             return QBrush(QColor(Qt::yellow));

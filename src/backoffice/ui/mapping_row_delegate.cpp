@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zelvio::backoffice {
 
 namespace {
@@ -27,7 +29,8 @@ QWidget *MappingRowDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     box->setObjectName(QStringLiteral("cbAlan"));
     box->setEditable(false);
     box->setMaxVisibleItems(dropDownEntries);
-    box->addItems(offeredFields(mappingRowOf(index.model()), index.column()));
+    for (const QString &field : offeredFields(mappingRowOf(index.model()), index.column()))
+        box->addItem(fieldCaption(field), field);
     // A choice is taken at once, as the user expects from a drop-down in a grid.
     connect(box, &QComboBox::activated, this, [this, box] {
         auto *self = const_cast<MappingRowDelegate *>(this);
@@ -48,8 +51,7 @@ void MappingRowDelegate::setEditorData(QWidget *editor, const QModelIndex &index
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    const int at = box->findText(index.data(Qt::EditRole).toString());
-    box->setCurrentIndex(at);
+    box->setCurrentIndex(box->findData(index.data(Qt::EditRole).toString()));
 }
 
 void MappingRowDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -60,7 +62,7 @@ void MappingRowDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
         return;
     }
     if (box->currentIndex() >= 0)
-        model->setData(index, box->currentText(), Qt::EditRole);
+        model->setData(index, box->currentData().toString(), Qt::EditRole);
 }
 
 void MappingRowDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -70,7 +72,8 @@ void MappingRowDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptio
         return;
     }
     QRect r = option.rect;
-    r.setWidth(dropDownWidth);
+    // As wide as the longest caption needs, at least the usual width.
+    r.setWidth(std::max(dropDownWidth, editor->sizeHint().width()));
     editor->setGeometry(r);
 }
 

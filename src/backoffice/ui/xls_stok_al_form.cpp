@@ -54,6 +54,17 @@ TfXLSStokAL::TfXLSStokAL(session::AppContext &context, QWidget *parent)
     sgStok->setObjectName(QStringLiteral("sgStok"));
     sgStok->setModel(gridModel);
     sgStok->setItemDelegate(new MappingRowDelegate(sgStok));
+    // A column takes the width its field's caption needs once it is mapped; it never narrows.
+    connect(gridModel, &QAbstractItemModel::dataChanged, sgStok, [this](const QModelIndex &from, const QModelIndex &to) {
+        if (from.row() != 0)
+            return;
+        for (int c = from.column(); c <= to.column(); ++c) {
+            // QTableView's own hint (the grid line included), public through the base class.
+            const int need = static_cast<const QAbstractItemView *>(sgStok)->sizeHintForColumn(c);
+            if (sgStok->columnWidth(c) < need)
+                sgStok->setColumnWidth(c, need);
+        }
+    });
     sgStok->setSelectionBehavior(QAbstractItemView::SelectItems);
     sgStok->setSelectionMode(QAbstractItemView::SingleSelection);
     sgStok->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zelvio::counter {
@@ -48,13 +49,19 @@ TForm119::TForm119(QWidget *parent) : QDialog(parent)
 
 int TForm119::Giris(const QString &barcode, const QString &message)
 {
-    lBarkod->setText(barcode.isEmpty() ? QString() : QStringLiteral("Barkod No: ") + barcode);
+    const QString code = barcode.isEmpty() ? QString() : QStringLiteral("Barkod No: ") + barcode;
+    // A code of any length (a scanner gone wrong, pasted text) leaves the notice and its "Kapat" on the
+    // screen: it is shortened in the middle to two thirds of the window; the whole code is in the tip.
+    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
+    const int room = (over ? over->width() : screen ? screen->availableGeometry().width() : 800) * 2 / 3;
+    lBarkod->ensurePolished();
+    lBarkod->setText(QFontMetrics(lBarkod->font()).elidedText(code, Qt::ElideMiddle, room));
+    lBarkod->setToolTip(lBarkod->text() == code ? QString() : code);
     lMesaj->setText(message);
-    if (parentWidget()) {
-        const QRect p = parentWidget()->window()->geometry();
-        adjustSize();
-        move(p.center() - rect().center());
-    }
+    adjustSize();
+    if (over)
+        move(over->geometry().center() - rect().center());
     exec();
     return Kapat;
 }
