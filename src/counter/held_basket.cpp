@@ -65,8 +65,7 @@ HeldBasket::Outcome HeldBasket::SepetBeklet(Basket &basket, PendingEntry &pendin
         return Outcome::NotRecalled;
     }
     m_saveOrder = 0;
-    // The same text as at the start: the status bar must not read differently after a recall.
-    m_status = idleStatusText();
+    m_status = QStringLiteral("[F1] Sepeti Beklet");
     basket.restore(std::move(lines), m_held);
     return Outcome::Recalled;
 }

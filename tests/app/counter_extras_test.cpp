@@ -161,7 +161,7 @@ TEST_F(CounterExtrasTest, AHeldBasketComesBackExactlyAfterAnotherCustomersSale)
     EXPECT_EQ(status(), QStringLiteral("Bekleyen sepet toplamı: 1.006,50 TL"));
 
     press(Qt::Key_F1);
-    EXPECT_EQ(status(), QStringLiteral("[F1] - Sepet Beklet")); // as at the start
+    EXPECT_EQ(status(), QStringLiteral("[F1] Sepeti Beklet"));
     ASSERT_EQ(basket().lineCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(basket().line(i).cells, lines[i].cells) << i;

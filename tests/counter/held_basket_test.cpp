@@ -206,7 +206,7 @@ TEST_F(HeldBasketTest, HoldEmptiesTheCounterAndRecallBringsBackLinesDiscountAndT
     EXPECT_EQ(display.events, QStringList{QStringLiteral("total:1.013,71")});
     basket.setCustomerDisplay(nullptr);
     EXPECT_EQ(held.saveOrder(), 0);
-    EXPECT_EQ(held.statusText(), QStringLiteral("[F1] - Sepet Beklet")); // as at the start
+    EXPECT_EQ(held.statusText(), QStringLiteral("[F1] Sepeti Beklet"));
     ASSERT_EQ(basket.lineCount(), 3);
     for (int i = 0; i < 3; ++i)
         expectSameCells(basket.line(i), lines[i]);
