@@ -8,6 +8,7 @@
 #include "backoffice/stock_import.h"
 #include "backoffice/terminal_file.h"
 #include "bench_database.h"
+#include "run_benchmarks.h"
 #include "datastore/connection.h"
 #include "platform/spreadsheet_reader.h"
 
@@ -163,10 +164,5 @@ BENCHMARK(BM_LoadCountFile100kLines)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zelvio::bench::runBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 //   zelvio_price_bench [--benchmark_* options]
 #include "backoffice/price_update.h"
 #include "bench_database.h"
+#include "run_benchmarks.h"
 #include "datastore/connection.h"
 
 #include <QCoreApplication>
@@ -50,10 +51,5 @@ BENCHMARK(BM_Raise100kProducts)->Unit(benchmark::kMillisecond)->Iterations(1)->R
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zelvio::bench::runBenchmarks(argc, argv);
 }
