@@ -33,6 +33,8 @@ struct ServerState {
     std::vector<QByteArray> argStorage;
     std::vector<char *> argv;
     std::unique_ptr<QTemporaryDir> scratch;
+    // The server's own temporary files (internal temporary tables, sort files).
+    std::unique_ptr<QTemporaryDir> tempFiles;
 };
 
 ServerState &state()
@@ -218,7 +220,19 @@ bool initialise(const QStringList &args, QString *error)
 QStringList commonArgs()
 {
     // --no-defaults only works as the very first option.
-    return {QStringLiteral("zelvio"), QStringLiteral("--no-defaults")};
+    QStringList args{QStringLiteral("zelvio"), QStringLiteral("--no-defaults")};
+    // A starting server deletes every "#sql…" file in its temporary folder as a leftover of its own
+    // crash. In the shared system folder that is the live temporary tables of any other program on the
+    // machine using the library (a till and the setup tool or the report runner, tests side by side):
+    // their next query fails with "Error on delete of '#sql-temptable…'". Each process gets a folder of
+    // its own, made before the shutdown handler is registered so it is removed after the server ends.
+    // When it cannot be made the server keeps its default rather than not start.
+    ServerState &s = state();
+    if (!s.tempFiles)
+        s.tempFiles = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zelvio-gecici-XXXXXX")));
+    if (s.tempFiles->isValid())
+        args << QStringLiteral("--tmpdir=") + s.tempFiles->path();
+    return args;
 }
 
 } // namespace
