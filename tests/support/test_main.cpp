@@ -8,8 +8,8 @@
 
 namespace {
 
-// In CI a skipped test is a failed one, whatever skipped it (required_tools.h already fails the
-// tests it guards; this catches a GTEST_SKIP written anywhere else).
+// In CI a skipped test is a failed one, whatever skipped it: required_tools.h already fails the
+// tests it guards, and this also catches a test that skips itself by gtest's own means.
 int skippedInCi()
 {
     if (!zelvio::test::runningInCi())
