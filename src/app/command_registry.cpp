@@ -3,6 +3,7 @@
 
 #include "session/app_context.h"
 #include "session/run_command.h"
+#include "ui/menu_button.h"
 #include "util/prompter.h"
 
 #include <QAction>
@@ -130,8 +131,10 @@ void CommandRegistry::buildCommand(size_t i)
         if (c.isMenu)
             b.button->setMenu(b.menu);
         b.button->setDefaultAction(b.action);
-        if (c.isMenu)
+        if (c.isMenu) {
             b.button->setPopupMode(QToolButton::InstantPopup);
+            ui::forgetHoverWhenMenuCloses(*b.button);
+        }
         b.button->setFocusPolicy(Qt::NoFocus);
         if (m_before)
             toolbar.insertWidget(m_before, b.button);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -343,6 +345,37 @@ TEST_F(CommandRegistryTest, AFailingCommandStopsAtItsBoundaryAndTheNextOneRuns)
 
     QTest::mouseClick(commands->button(QStringLiteral("btnSaglam")), Qt::LeftButton);
     EXPECT_EQ(runs, 1);
+}
+
+// A drop-down button whose menu closed with the pointer elsewhere looked pressed until the pointer
+// crossed it again: the open menu had taken the mouse, so the button never heard that it had left and
+// still believed the pointer was over it. That belief is set here by hand, as the desktop leaves it.
+TEST_F(CommandRegistryTest, AMenuButtonLooksPlainAgainOnceItsMenuClosesWithThePointerElsewhere)
+{
+    addProgramCommands(*commands, {});
+    build();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const char *id : {"btnRaporlar", "btnTanimlar"}) {
+        QToolButton *button = commands->button(QString::fromLatin1(id));
+        ASSERT_TRUE(button && button->menu());
+        const QPoint onButton = button->mapToGlobal(button->rect().center());
+        const QPoint elsewhere = form.mapToGlobal(QPoint(form.width() / 2, form.height() - 20));
+
+        for (const bool pointerStays : {false, true}) {
+            SCOPED_TRACE(std::string(id) + (pointerStays ? " pointer still on the button" : " pointer moved away"));
+            QCursor::setPos(pointerStays ? onButton : elsewhere);
+            QTest::qWait(20);
+            button->setAttribute(Qt::WA_UnderMouse, true);
+
+            QTimer::singleShot(0, button->menu(), [&] { button->menu()->hide(); });
+            button->showMenu();
+            QTest::qWait(50);
+
+            EXPECT_FALSE(button->isDown());
+            EXPECT_EQ(button->underMouse(), pointerStays);
+        }
+    }
 }
 
 TEST_F(CommandRegistryTest, ATableMistakeIsCaughtWhenTheCommandIsAdded)
