@@ -22,9 +22,11 @@ QList<reports::ListChoice> names(session::AppContext &context, const QString &sq
     return choices;
 }
 
-void addText(reports::TRaporParam &run, const QString &caption, const QString &column)
+void addText(reports::TRaporParam &run, const QString &caption, const QString &column, const QString &lookup = none)
 {
-    run.NodeCreate(caption, QStringLiteral("mString"), QStringLiteral("string"), column, {}, false, none, false, {}, {}, {}, {});
+    // A row with a lookup shows its "..." buttons.
+    run.NodeCreate(caption, QStringLiteral("mString"), QStringLiteral("string"), column, {}, lookup != none, lookup, false, {}, {},
+                   {}, {});
 }
 
 void addList(reports::TRaporParam &run, const QString &caption, const QString &column, const QList<reports::ListChoice> &lists)
@@ -41,15 +43,16 @@ void startRun(reports::TRaporParam &run, session::AppContext &context, const QSt
 
 } // namespace
 
-void configureProductFind(reports::TRaporParam &run, session::AppContext &context, Turunler_Form &list)
+void configureCatalogueFind(reports::TRaporParam &run, session::AppContext &context, const QString &title,
+                            std::function<void(const reports::FilterConditions &)> show, QWidget *parentForLookup)
 {
-    startRun(run, context, QStringLiteral(u"Ürünler"));
-    run.raporProcRun = [&run, &list] {
-        const reports::FilterConditions c = run.conditions({}, false);
-        list.showFound(c.where, c.params, c.orderBy);
-    };
-    addText(run, QStringLiteral(u"BARKOD NO"), QStringLiteral("URUN_BARKOD"));
-    addText(run, QStringLiteral(u"ÜRÜN ADI"), QStringLiteral("URUN_TANIM"));
+    startRun(run, context, title);
+    run.raporProcRun = [&run, show = std::move(show)] { show(run.conditions({}, false)); };
+    const QString lookup = parentForLookup ? QStringLiteral("stok") : none;
+    if (parentForLookup)
+        run.StokSecRun = stockLookup(context, parentForLookup);
+    addText(run, QStringLiteral(u"BARKOD NO"), QStringLiteral("URUN_BARKOD"), lookup);
+    addText(run, QStringLiteral(u"ÜRÜN ADI"), QStringLiteral("URUN_TANIM"), lookup);
     addList(run, QStringLiteral(u"ÜRÜN MARKASI"), QStringLiteral("URUN_MARKA"),
             names(context, QStringLiteral("select MARKA_ADI from markalar order by MARKA_ID")));
     addList(run, QStringLiteral(u"BİRİM ADI"), QStringLiteral("URUN_BIRIM"),
@@ -60,6 +63,12 @@ void configureProductFind(reports::TRaporParam &run, session::AppContext &contex
                    false, none, false, {},
                    QStringLiteral(u"\"BARKOD NO\"|\"ÜRÜN ADI\"|\"ÜRÜN MARKASI\"|\"ÖLÇÜ BİRİMİ\"|\"RAF NO\"|\"ÖZEL KODU\""), {},
                    QStringLiteral("URUN_BARKOD|URUN_TANIM|URUN_MARKA|URUN_BIRIM|URUN_RAFNO|URUN_OZELKOD"));
+}
+
+void configureProductFind(reports::TRaporParam &run, session::AppContext &context, Turunler_Form &list)
+{
+    configureCatalogueFind(run, context, QStringLiteral(u"Ürünler"),
+                           [&list](const reports::FilterConditions &c) { list.showFound(c.where, c.params, c.orderBy); });
 }
 
 void runProductFind(session::AppContext &context, Turunler_Form &list)

@@ -2,6 +2,8 @@
 
 #include "reports/rapor_param.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace zelvio::session {
@@ -12,6 +14,14 @@ namespace zelvio::products {
 
 class Turunler_Form;
 class TurunHareket_Form;
+
+// A find over the catalogue: the product rows (barcode, name, brand, unit, shelf, special code and
+// the sort), titled `title`; each run hands `show` the conditions the user filled in. With
+// `parentForLookup` set, the barcode and name rows open the product lookup (a picker over that
+// window) to choose from.
+void configureCatalogueFind(reports::TRaporParam &run, session::AppContext &context, const QString &title,
+                            std::function<void(const reports::FilterConditions &)> show,
+                            QWidget *parentForLookup = nullptr);
 
 // "Ürün Bul": the filter rows of the product list (barcode, name, brand, unit, shelf, special code
 // and the sort) and the procedure that reads the list again with what the user filled in.

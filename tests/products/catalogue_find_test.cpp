@@ -81,6 +81,37 @@ TEST_F(CatalogueFindTest, ProductFindNarrowsTheListAndItsSortRowSetsTheOrder)
     EXPECT_EQ(list.model->rowCount(), 4);
 }
 
+TEST_F(CatalogueFindTest, AFindWithTheLookupHasTheSameRowsAndOffersThePickerOnBarcodeAndName)
+{
+    Turunler_Form list(context(), Turunler_Form::Role::MainList);
+    reports::TRaporParam plain(context());
+    configureProductFind(plain, context(), list);
+    reports::TRaporParam picking(context());
+    reports::FilterConditions seen;
+    configureCatalogueFind(picking, context(), QStringLiteral(u"Fiyat Güncelle"),
+                           [&seen](const reports::FilterConditions &c) { seen = c; }, &list);
+    EXPECT_EQ(picking.raporAdi, QStringLiteral(u"Fiyat Güncelle"));
+    ASSERT_EQ(picking.rows().size(), plain.rows().size());
+    for (qsizetype i = 0; i < plain.rows().size(); ++i) {
+        const reports::TKolonParam &p = plain.rows()[i];
+        const reports::TKolonParam &q = picking.rows()[i];
+        EXPECT_EQ(q.fieldCaption, p.fieldCaption);
+        EXPECT_EQ(q.fieldName, p.fieldName);
+        const bool lookup = p.fieldName == QStringLiteral("URUN_BARKOD") || p.fieldName == QStringLiteral("URUN_TANIM");
+        EXPECT_EQ(q.browser, lookup ? QStringLiteral("stok") : QStringLiteral("none")) << q.fieldCaption.toStdString();
+        EXPECT_EQ(q.valueLists, lookup) << q.fieldCaption.toStdString();
+        EXPECT_EQ(p.browser, QStringLiteral("none"));
+    }
+    EXPECT_TRUE(bool(picking.lookup(QStringLiteral("stok"))));
+    EXPECT_FALSE(bool(plain.lookup(QStringLiteral("stok"))));
+
+    reports::TKolonParam &brand = row(picking, QStringLiteral(u"ÜRÜN MARKASI"));
+    brand.fieldValue1 = QStringLiteral(u"DAĞ");
+    brand.fieldDBValue1 = QStringLiteral(u"'DAĞ'");
+    picking.Execute();
+    EXPECT_EQ(seen.where, QStringList{QStringLiteral("URUN_MARKA IN (:RP_1)")});
+}
+
 TEST_F(CatalogueFindTest, MovementFindWithoutHitsKeepsTheFullList)
 {
     db().exec(QStringLiteral("insert into islem (ISLEM_TARIH, ISLEM_TURU, ISLEM_ODEME_TURU, ISLEM_URUNREF, ISLEM_MIKTAR) values "
