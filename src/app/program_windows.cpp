@@ -5,8 +5,10 @@
 #include "app/parametreler_form.h"
 #include "app/window_registry.h"
 
+#include "backoffice/ui/fiyat_guncelle_form.h"
 #include "backoffice/ui/pdt_envanter_form.h"
 #include "backoffice/ui/xls_stok_al_form.h"
+#include "backoffice/ui/yeni_fiyat_form.h"
 #include "counter/ui/form119.h"
 #include "counter/ui/ozelean_giris.h"
 #include "counter/ui/paraustu_form.h"
@@ -122,8 +124,16 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
         return movements;
     });
     w.add(QStringLiteral("TIslemSil_Form"));
-    w.add(QStringLiteral("TFiyatGuncelle_Form"));
-    w.add(QStringLiteral("TYeniFiyat_Form"));
+    w.add(
+        QStringLiteral("TFiyatGuncelle_Form"),
+        [&w, &context, &main] {
+            auto *form = new backoffice::TFiyatGuncelle_Form(context, &main);
+            form->setChangeDialog([&w] { return w.get<backoffice::TYeniFiyat_Form>(QStringLiteral("TYeniFiyat_Form")); });
+            return form;
+        },
+        [](QWidget &form) { static_cast<backoffice::TFiyatGuncelle_Form &>(form).Giris(); });
+    // Opened by the price window for a raise or a reduction, never by a command.
+    w.add(QStringLiteral("TYeniFiyat_Form"), [&context, &main] { return new backoffice::TYeniFiyat_Form(context, &main); });
     w.add(QStringLiteral("TEtiketAyar_Form"));
     w.add(QStringLiteral("TparaustuForm"),
           [&context, &main] { return new counter::TparaustuForm(context.dm().MyCon, &main); });

@@ -3,12 +3,16 @@
 #include "app/kavrena_form.h"
 #include "app/shell.h"
 #include "app/window_registry.h"
+#include "backoffice/ui/fiyat_guncelle_form.h"
+#include "backoffice/ui/yeni_fiyat_form.h"
 #include "datastore/dm.h"
 #include "platform/single_instance.h"
 #include "db_test.h"
+#include "modal_window.h"
 #include "products/turun_giris_form.h"
 #include "products/turunler_form.h"
 #include "program_folder.h"
+#include "ui/keyset_model.h"
 #include "util/inifile.h"
 
 #include <QDir>
@@ -193,7 +197,7 @@ TEST_F(ShellTest, CommandsOfWindowsStillToComeSaySoAndGiveTheEntryFieldBack)
     app::TKavrena_Form *f = shell->mainForm();
     f->show();
     shell->commands().action(QStringLiteral("aTumIslemleriSil"))->trigger();
-    shell->commands().action(QStringLiteral("aFiyatGuncelle"))->trigger();
+    shell->commands().action(QStringLiteral("btnIslemler"))->trigger();
     EXPECT_EQ(prompter.texts(), (QStringList{"Bu bölüm bu sürümde henüz kullanılamıyor.",
                                              "Bu bölüm bu sürümde henüz kullanılamıyor."}));
     EXPECT_EQ(f->focusWidget(), f->eBarkod);
@@ -275,6 +279,32 @@ TEST_F(ShellTest, ACommandOpensItsWindowMadeOnFirstUseAndGivesTheEntryFieldBack)
     EXPECT_EQ(made, 1);
     EXPECT_EQ(f->focusWidget(), f->eBarkod);
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ShellTest, ThePriceUpdateCommandOpensTheWholeCatalogueWithTheProgramsChangeDialog)
+{
+    auto shell = makeShell();
+    app::TKavrena_Form *f = shell->mainForm();
+    f->show();
+    ASSERT_TRUE(shell->startupFirstHalf());
+    addProduct(QStringLiteral("8690000000011"));
+    addProduct(QStringLiteral("8690000000028"));
+    int listed = -1;
+    QWidget *dialog = nullptr;
+    test::whenModal<backoffice::TFiyatGuncelle_Form>([&](backoffice::TFiyatGuncelle_Form &window) {
+        listed = window.model->rowCount();
+        test::whenModal<backoffice::TYeniFiyat_Form>([&](backoffice::TYeniFiyat_Form &d) {
+            dialog = &d;
+            d.reject();
+        });
+        QTest::mouseClick(window.btnZamYap, Qt::LeftButton);
+        window.reject();
+    });
+    shell->commands().trigger(QStringLiteral("aFiyatGuncelle"));
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(dialog, shell->windowRegistry().existing(QStringLiteral("TYeniFiyat_Form")));
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_EQ(f->focusWidget(), f->eBarkod);
 }
 
 #ifdef ZELVIO_PROGRAM
