@@ -40,8 +40,14 @@ QString digitBody(const QString &barcode, qsizetype length)
     return barcode.left(length).leftJustified(length, u'0');
 }
 
-// Widens the six UPC-E data digits (behind number system 0) to the eleven-digit UPC-A body by the
-// zero-suppression rule keyed on the last data digit.
+bool isCode39Character(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || c == u'-' || c == u'.' || c == u' '
+        || c == u'$' || c == u'/' || c == u'+' || c == u'%';
+}
+
+} // namespace
+
 QString expandUpcE(const QString &s)
 {
     const QChar last = s[6];
@@ -58,14 +64,6 @@ QString expandUpcE(const QString &s)
         return s.left(6) + QStringLiteral("0000") + last;
     }
 }
-
-bool isCode39Character(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || c == u'-' || c == u'.' || c == u' '
-        || c == u'$' || c == u'/' || c == u'+' || c == u'%';
-}
-
-} // namespace
 
 QString TUPCEAN::EAN13(const QString &barcode) const
 {

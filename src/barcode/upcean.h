@@ -11,6 +11,11 @@ namespace zelvio::barcode {
 // body, recomputing the check digit. They return an empty text for an empty input or one with
 // anything but ASCII digits: the font would draw such characters as bars of some other digit, and a
 // label that scans as a different product is worse than no barcode.
+// Widens a UPC-E (number system digit and the six data digits) to the eleven-digit UPC-A body by
+// the zero-suppression rule keyed on the last data digit; the check digit of both is the one of
+// that body. `s` holds exactly seven digits.
+QString expandUpcE(const QString &s);
+
 class TUPCEAN {
 public:
     QString EAN13(const QString &barcode) const;
