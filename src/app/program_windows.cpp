@@ -13,6 +13,7 @@
 #include "counter/ui/ozelean_giris.h"
 #include "counter/ui/paraustu_form.h"
 #include "datastore/dm.h"
+#include "labels/ui/product_label.h"
 #include "devices/nonplu_form.h"
 #include "products/catalogue_rules.h"
 #include "products/tkayit_bilgi_form.h"
@@ -55,7 +56,14 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
             list->setMovements([&w] { return w.get<products::TurunHareket_Form>(QStringLiteral("TurunHareket_Form")); });
             list->setRecordInfo([&w] { return w.get<products::TKayitBilgi_Form>(QStringLiteral("TKayitBilgi_Form")); });
             list->setQuickSaleButtonRemover([&main](qint64 id) { products::removeQuickSaleButton(main, id); });
-            list->setLabelAction([&context](qint64) { context.prompter().normalMessage(CommandRegistry::notAvailableText()); });
+            list->setLabelAction([&w, &context, list](qint64 id) {
+                labels::ui::ProductLabelParts parts;
+                parts.designer = [&w](QWidget *parent, const QString &path) {
+                    if (auto *designer = w.get<reportengine::ui::TfRaporTasarla>(QStringLiteral("TfRaporTasarla")))
+                        designer->Giris(parent, path);
+                };
+                labels::ui::printProductLabel(context, id, list, parts);
+            });
             return list;
         },
         [](QWidget &form) { static_cast<products::Turunler_Form &>(form).Giris(); });
