@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zelvio::labels::ui {
@@ -113,6 +114,30 @@ TEST_F(LabelWindowTest, TamamKeepsTheThreeChoices)
     auto again = window();
     ASSERT_TRUE(again->start());
     EXPECT_EQ(again->templateName(), QStringLiteral("B"));
+}
+
+TEST_F(LabelWindowTest, HeaderClickUnselectsAndEnterInCopiesPrints)
+{
+    addTemplates({u"Raf"_qs});
+    auto w = window();
+    int designed = 0;
+    w->setDesigner([&](QWidget *, const QString &) { ++designed; });
+    ASSERT_TRUE(w->start());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->fSablon->setCurrentRow(1);
+    QTest::mouseClick(w->fSablon->viewport(), Qt::LeftButton, {}, w->fSablon->visualItemRect(w->fSablon->item(0)).center());
+    EXPECT_TRUE(w->templateName().isEmpty());
+    EXPECT_TRUE(w->eGirdi->hasFocus());
+
+    w->fSablon->setCurrentRow(1);
+    w->eGirdi->setFocus();
+    w->eGirdi->selectAll();
+    QTest::keyClicks(w->eGirdi, QStringLiteral("4"));
+    QTest::keyClick(w->eGirdi, Qt::Key_Return);
+    EXPECT_EQ(w->result(), kAccepted);
+    EXPECT_EQ(w->copies(), 4);
+    EXPECT_EQ(designed, 0); // Enter never opens the designer
 }
 
 TEST_F(LabelWindowTest, TasarlaOpensTheChosenTemplate)

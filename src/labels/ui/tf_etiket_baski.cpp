@@ -96,10 +96,10 @@ TfEtiketBaski::TfEtiketBaski(Prompter &prompter, const QString &programDir, QDat
     connect(btnTasarla, &QPushButton::clicked, this, &TfEtiketBaski::btnTasarlaClick);
     connect(fSablon, &QListWidget::itemClicked, this, &TfEtiketBaski::templateClicked);
     // Enter in the copies field prints: the user picks a template, types the count and presses Enter.
-    connect(eGirdi, &QSpinBox::editingFinished, this, [this] {
-        if (eGirdi->hasFocus() && isVisible())
-            btnTamamClick();
-    });
+    // Only "Tamam" may answer Enter; "Tasarla" would open the designer instead.
+    btnTamam->setDefault(true);
+    btnTasarla->setAutoDefault(false);
+    btnVazgec->setAutoDefault(false);
 }
 
 QString TfEtiketBaski::iniFile() const { return QDir(m_programDir).filePath(kIniName); }
