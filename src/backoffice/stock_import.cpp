@@ -1,6 +1,7 @@
 #include "backoffice/stock_import.h"
 
 #include "barcode/barcode_kind.h"
+#include "datastore/bulk_insert.h"
 #include "datastore/connection.h"
 #include "util/errors.h"
 #include "util/number_text.h"
@@ -39,9 +40,8 @@ QStringList StockImport::columns() const
     return columns;
 }
 
-QString StockImport::statement(int rows) const
+QString StockImport::updateClause() const
 {
-    const QStringList names = columns();
     QStringList updates;
     for (const auto &[column, field] : m_mapping.mappedColumns()) {
         // The stock of a product that exists is the count on the shelf, kept by the sales; a sheet
@@ -49,15 +49,7 @@ QString StockImport::statement(int rows) const
         if (field != import_field::Miktar)
             updates << field + QStringLiteral(" = values(") + field + QLatin1Char(')');
     }
-    QStringList tuples;
-    for (int r = 0; r < rows; ++r) {
-        QStringList markers;
-        for (int n = 0; n < names.size(); ++n)
-            markers << QStringLiteral(":R%1_%2").arg(r).arg(n);
-        tuples << QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    return QStringLiteral("insert into urunler (") + names.join(QStringLiteral(", ")) + QStringLiteral(") values ")
-        + tuples.join(QStringLiteral(", ")) + QStringLiteral(" on duplicate key update ") + updates.join(QStringLiteral(", "));
+    return QStringLiteral("on duplicate key update ") + updates.join(QStringLiteral(", "));
 }
 
 QString StockImport::cell(int row, int column) const
@@ -116,34 +108,32 @@ int StockImport::run(int startRow, const Progress &progress)
 
     const int last = int(m_grid.rowCount()) - 1;
     const int total = std::max(0, last - startRow + 1);
-    const QString fullBatch = statement(batchRows);
     int written = 0;
 
     // Rows go to the server a few hundred per statement: one round of parsing and one trip per
     // batch instead of per row. The server applies a statement's rows in order, so a barcode that
     // appears twice ends as two rows one after the other would leave it.
-    datastore::Params params;
+    datastore::Transaction transaction(m_c);
+    datastore::BulkInsert insert(m_c, QStringLiteral("urunler"), columns(), {}, updateClause());
     int pending = 0;
     const auto flush = [&](int rowsDone) {
         if (pending > 0) {
-            m_c.exec(pending == batchRows ? fullBatch : statement(pending), params);
+            insert.flush();
             written += pending;
-            params = datastore::Params();
             pending = 0;
         }
         if (progress)
             progress(rowsDone, total);
     };
-
-    datastore::Transaction transaction(m_c);
-    for (int row = startRow; row <= last; ++row) {
-        const QStringList values = rowValues(row);
-        for (int n = 0; n < values.size(); ++n)
-            params.set(QStringLiteral("R%1_%2").arg(pending).arg(n), values[n]);
-        if (!values.isEmpty())
-            ++pending;
-        if (pending == batchRows)
-            flush(row - startRow + 1);
+    std::vector<QVariant> row;
+    for (int r = startRow; r <= last; ++r) {
+        const QStringList values = rowValues(r);
+        if (values.isEmpty())
+            continue;
+        row.assign(values.begin(), values.end());
+        insert.add(row);
+        if (++pending == batchRows)
+            flush(r - startRow + 1);
     }
     flush(total);
     transaction.commit();

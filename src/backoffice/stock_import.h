@@ -50,11 +50,10 @@ public:
     // what the connection throws for a server error; in every case nothing of the import is kept.
     int run(int startRow, const Progress &progress = {});
 
-    // The statement that writes `rows` rows at once: fixed field names, every value a parameter
-    // (":R<row>_<n>", n counting the columns of columns()).
-    QString statement(int rows) const;
-    // The columns the statement names, in order: the kind, the defaulted fields, the mapped ones.
+    // The columns the insert names, in order: the kind, the defaulted fields, the mapped ones.
     QStringList columns() const;
+    // What a row whose barcode exists already changes: fixed field names, no values.
+    QString updateClause() const;
 
 private:
     QString cell(int row, int column) const;

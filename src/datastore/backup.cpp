@@ -1,4 +1,5 @@
 #include "datastore/backup.h"
+#include "datastore/bulk_insert.h"
 #include "datastore/column_type.h"
 #include "datastore/connection.h"
 #include "datastore/errors.h"
@@ -9,13 +10,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace zelvio::datastore {
 
 namespace {
 
-// Rows per insert when restoring: few statements, each of a sensible size.
-constexpr int kRowsPerInsert = 200;
 // Progress is reported every so many rows.
 constexpr qint64 kProgressStep = 2000;
 
@@ -99,66 +99,6 @@ std::vector<BackupTrigger> triggersOf(Connection &c, const QString &database)
         triggers.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()});
     return triggers;
 }
-
-// Rows of one table collected for a multi-row insert with bound values.
-class RowInserter {
-public:
-    RowInserter(Connection &c, const QString &database) : m_c(c), m_database(database) {}
-
-    void start(const QString &table, const QStringList &columns)
-    {
-        flush();
-        QStringList quoted;
-        for (const QString &col : columns)
-            quoted << quotedName(col);
-        m_prefix = QStringLiteral("INSERT INTO ") + quotedName(m_database) + QLatin1Char('.') + quotedName(table)
-            + QStringLiteral(" (") + quoted.join(QLatin1Char(',')) + QStringLiteral(") VALUES ");
-        m_columns = int(columns.size());
-    }
-    void add(std::vector<QVariant> &&values)
-    {
-        m_rows.push_back(std::move(values));
-        if (int(m_rows.size()) >= kRowsPerInsert)
-            flush();
-    }
-    void flush()
-    {
-        if (m_rows.empty())
-            return;
-        QString sql = m_prefix;
-        Params params;
-        int n = 0;
-        for (size_t r = 0; r < m_rows.size(); ++r) {
-            sql += r ? QStringLiteral(",(") : QStringLiteral("(");
-            for (int c = 0; c < m_columns; ++c, ++n) {
-                const QString &name = parameterName(n);
-                if (c)
-                    sql += QLatin1Char(',');
-                sql += QLatin1Char(':');
-                sql += name;
-                params.set(name, m_rows[r][size_t(c)]);
-            }
-            sql += QLatin1Char(')');
-        }
-        m_rows.clear();
-        m_c.exec(sql, params);
-    }
-
-private:
-    const QString &parameterName(int n)
-    {
-        while (int(m_names.size()) <= n)
-            m_names.push_back(QStringLiteral("V%1").arg(m_names.size()));
-        return m_names[size_t(n)];
-    }
-
-    Connection &m_c;
-    QString m_database;
-    std::vector<QString> m_names;
-    QString m_prefix;
-    int m_columns = 0;
-    std::vector<std::vector<QVariant>> m_rows;
-};
 
 BackupOutcome failed(const QString &message)
 {
@@ -310,10 +250,10 @@ BackupOutcome restoreBackup(Connection &live, const QString &file, const QString
             throw std::runtime_error("yedek dosyası yeniden okunamadı.");
         // One commit for all rows: the database is not in place yet, so nobody waits for them.
         Transaction load(session);
-        RowInserter insert(session, temporary);
+        std::optional<BulkInsert> insert;
         QString table;
         QStringList columns;
-        std::vector<QVariant> values;
+        std::vector<RawValue> values;
         qint64 done = 0;
         if (progress && !progress(0, contents.rows))
             throw Stopped();
@@ -322,14 +262,17 @@ BackupOutcome restoreBackup(Connection &live, const QString &file, const QString
             if (r == BackupReader::Record::End)
                 break;
             if (r == BackupReader::Record::Table) {
-                insert.start(known.find(table.toLower())->first, columns);
+                if (insert)
+                    insert->flush();
+                insert.emplace(session, known.find(table.toLower())->first, columns, temporary);
             } else if (r == BackupReader::Record::Row) {
-                insert.add(std::move(values));
+                insert->add(values);
                 if (++done % kProgressStep == 0 && progress && !progress(done, contents.rows))
                     throw Stopped();
             }
         }
-        insert.flush();
+        if (insert)
+            insert->flush();
         load.commit();
         session.exec(QStringLiteral("SET SESSION foreign_key_checks = 1"));
         session.exec(QStringLiteral("SET @disable_trigger = NULL"));

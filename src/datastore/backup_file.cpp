@@ -42,20 +42,20 @@ QByteArray escaped(const QString &text)
     return escaped(utf8.constData(), (unsigned long)utf8.size());
 }
 
-// The inverse of escaped(); false for a malformed escape.
-bool unescaped(const QByteArray &field, QByteArray *out)
+// The inverse of escaped(), appended to `out`; false for a malformed escape.
+bool appendUnescaped(QByteArrayView field, QByteArray *out)
 {
-    out->clear();
-    out->reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c != '\\') {
-            *out += c;
-            continue;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype slash = field.indexOf('\\', from);
+        if (slash < 0) {
+            out->append(field.sliced(from));
+            return true;
         }
-        if (++i >= field.size())
+        out->append(field.sliced(from, slash - from));
+        if (slash + 1 >= field.size())
             return false;
-        switch (field[i]) {
+        switch (field[slash + 1]) {
         case '\\':
             *out += '\\';
             break;
@@ -71,24 +71,33 @@ bool unescaped(const QByteArray &field, QByteArray *out)
         default:
             return false;
         }
+        from = slash + 2;
     }
-    return true;
 }
 
-QVariant fieldValue(const QByteArray &field, bool *ok)
+bool unescaped(const QByteArray &field, QByteArray *out)
 {
-    *ok = true;
-    if (field == "\\N")
-        return QVariant();
-    if (field.startsWith("\\x")) {
-        const QByteArray hex = field.mid(2);
-        const QByteArray bytes = QByteArray::fromHex(hex);
-        *ok = bytes.toHex() == hex.toLower();
-        return bytes;
+    out->clear();
+    out->reserve(field.size());
+    return appendUnescaped(field, out);
+}
+
+// One value of a row line: its bytes appended to `out`, its kind in `kind`. False when malformed.
+bool decodeField(QByteArrayView field, QByteArray *out, RawValue::Kind *kind)
+{
+    if (field.size() == 2 && field[0] == '\\' && field[1] == 'N') {
+        *kind = RawValue::Kind::Null;
+        return true;
     }
-    QByteArray bytes;
-    *ok = unescaped(field, &bytes);
-    return QString::fromUtf8(bytes);
+    if (field.startsWith("\\x")) {
+        *kind = RawValue::Kind::Bytes;
+        const QByteArray hex = field.sliced(2).toByteArray();
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        out->append(bytes);
+        return bytes.toHex() == hex.toLower();
+    }
+    *kind = RawValue::Kind::Text;
+    return appendUnescaped(field, out);
 }
 
 QString text(const QByteArray &field)
@@ -230,10 +239,11 @@ bool BackupReader::verify(BackupContents *contents, QString *why)
         } else if (f[0] == "s") {
             if (!current || f.size() - 1 != current->columns.size())
                 return refuse(QStringLiteral("Yedek dosyası bozuk: bir satırın alanları tablosuna uymuyor."));
+            QByteArray scratch;
+            RawValue::Kind kind;
             for (qsizetype i = 1; i < f.size(); ++i) {
-                bool ok = true;
-                fieldValue(f[i], &ok);
-                if (!ok)
+                scratch.resize(0);
+                if (!decodeField(f[i], &scratch, &kind))
                     return refuse(QStringLiteral("Yedek dosyası bozuk: okunamayan bir değer var."));
             }
             ++current->rows;
@@ -254,23 +264,35 @@ bool BackupReader::verify(BackupContents *contents, QString *why)
     return true;
 }
 
-BackupReader::Record BackupReader::next(QString *table, QStringList *columns, std::vector<QVariant> *values)
+BackupReader::Record BackupReader::next(QString *table, QStringList *columns, std::vector<RawValue> *values)
 {
     while (!m_in.atEnd()) {
-        QByteArray l = m_in.readLine();
-        chopLineEnd(l);
-        const QList<QByteArray> f = l.split('\t');
-        if (f[0] == "s") {
-            values->clear();
-            values->reserve(size_t(f.size() - 1));
-            for (qsizetype i = 1; i < f.size(); ++i) {
-                bool ok = true;
-                values->push_back(fieldValue(f[i], &ok));
-                if (!ok)
+        m_line = m_in.readLine();
+        chopLineEnd(m_line);
+        if (m_line.startsWith("s\t")) {
+            // The values are decoded one after the other into one buffer; the views are made once
+            // it has stopped growing.
+            m_row.resize(0);
+            m_spans.clear();
+            qsizetype from = 2;
+            for (;;) {
+                const qsizetype tab = m_line.indexOf('\t', from);
+                const qsizetype end = tab < 0 ? m_line.size() : tab;
+                const qsizetype start = m_row.size();
+                RawValue::Kind kind;
+                if (!decodeField(QByteArrayView(m_line).sliced(from, end - from), &m_row, &kind))
                     return Record::Other; // verify() accepted the line; cannot happen with an intact file
+                m_spans.push_back({kind, start, m_row.size() - start});
+                if (tab < 0)
+                    break;
+                from = tab + 1;
             }
+            values->resize(m_spans.size());
+            for (size_t i = 0; i < m_spans.size(); ++i)
+                (*values)[i] = {m_spans[i].kind, QByteArrayView(m_row).sliced(m_spans[i].start, m_spans[i].size)};
             return Record::Row;
         }
+        const QList<QByteArray> f = m_line.split('\t');
         if (f[0] == "tablo") {
             *table = text(f[1]);
             columns->clear();

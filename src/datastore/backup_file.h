@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/bulk_insert.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -74,13 +76,20 @@ public:
     bool verify(BackupContents *contents, QString *why);
 
     // After verify: rewinds and walks the records. `table` changes when a table starts; `values` are
-    // the row's values (null QVariant for NULL, QString or QByteArray otherwise).
+    // the row's values as bytes, valid until the next call.
     enum class Record { Table, Row, Other, End };
     bool rewind();
-    Record next(QString *table, QStringList *columns, std::vector<QVariant> *values);
+    Record next(QString *table, QStringList *columns, std::vector<RawValue> *values);
 
 private:
+    struct Span {
+        RawValue::Kind kind;
+        qsizetype start, size;
+    };
     QIODevice &m_in;
+    QByteArray m_line;
+    QByteArray m_row;
+    std::vector<Span> m_spans;
 };
 
 } // namespace zelvio::datastore

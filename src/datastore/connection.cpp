@@ -4,6 +4,7 @@
 #include "datastore/embedded_server.h"
 #include "datastore/error_translator.h"
 #include "datastore/errors.h"
+#include "datastore/sql_escape.h"
 #include "util/fixed_point.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <mysql.h>
 
@@ -95,13 +97,17 @@ bool isFixedPoint(int type)
     return type == qMetaTypeId<Money>() || type == qMetaTypeId<Quantity>() || type == qMetaTypeId<Rate>();
 }
 
-QString escapedLiteral(MYSQL *m, const QString &text)
+void appendText(MYSQL *m, QByteArray &sql, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    QByteArray escaped(utf8.size() * 2 + 1, Qt::Uninitialized);
-    const unsigned long n = mysql_real_escape_string(m, escaped.data(), utf8.constData(), (unsigned long)utf8.size());
-    escaped.truncate(qsizetype(n));
-    return QLatin1Char('\'') + QString::fromUtf8(escaped) + QLatin1Char('\'');
+    appendQuotedText(m, sql, utf8.constData(), utf8.size());
+}
+
+QString escapedLiteral(MYSQL *m, const QString &text)
+{
+    QByteArray quoted;
+    appendText(m, quoted, text);
+    return QString::fromUtf8(quoted);
 }
 
 // First value of a statement run while the session is being set up, before any error handler may
@@ -389,21 +395,24 @@ QString Connection::literal(const QVariant &value) const
         return QLatin1Char('\'') + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
-        return b.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + QLatin1Char('\'');
+        QByteArray hex;
+        appendBytesLiteral(hex, b.constData(), b.size());
+        return QString::fromLatin1(hex);
     }
     default:
         break;
     }
-    const QByteArray utf8 = value.toString().toUtf8();
-    QByteArray escaped(utf8.size() * 2 + 1, Qt::Uninitialized);
-    unsigned long n;
-    if (m_mysql) {
-        n = mysql_real_escape_string(m_mysql, escaped.data(), utf8.constData(), (unsigned long)utf8.size());
-    } else {
-        n = mysql_escape_string(escaped.data(), utf8.constData(), (unsigned long)utf8.size());
-    }
-    escaped.truncate(qsizetype(n));
-    return QLatin1Char('\'') + QString::fromUtf8(escaped) + QLatin1Char('\'');
+    return escapedLiteral(m_mysql, value.toString());
+}
+
+void Connection::appendLiteral(QByteArray &sql, const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        sql += "NULL";
+    else if (value.typeId() == QMetaType::QString)
+        appendText(m_mysql, sql, *static_cast<const QString *>(value.constData()));
+    else
+        sql += literal(value).toUtf8();
 }
 
 QString Connection::bind(const QString &sql, const Params &params) const
@@ -421,14 +430,15 @@ QString Connection::bindChecked(const QString &sql, const Params &params)
     }
 }
 
-void Connection::run(const QString &boundSql)
+void Connection::run(const QString &boundSql) { run(boundSql, boundSql.toUtf8()); }
+
+void Connection::run(const QString &boundSql, const QByteArray &bytes)
 {
     ensureOpen(boundSql);
     if (m_broken)
         reportError(transactionEndedError, transactionEndedText(), boundSql);
     if (m_log)
         m_log(boundSql);
-    const QByteArray bytes = boundSql.toUtf8();
     if (mysql_real_query(m_mysql, bytes.constData(), (unsigned long)bytes.size()) == 0) {
         rememberSessionState(boundSql);
         // A statement that commits by itself (DDL, a hand-written COMMIT) ends the open transaction.
@@ -497,6 +507,18 @@ ExecResult Connection::exec(const QString &sql, const Params &params)
 {
     const QString bound = bindChecked(sql, params);
     run(bound);
+    return execResult(bound);
+}
+
+ExecResult Connection::execLiterals(const QByteArray &utf8Sql)
+{
+    const QString text = QString::fromUtf8(utf8Sql);
+    run(text, utf8Sql);
+    return execResult(text);
+}
+
+ExecResult Connection::execResult(const QString &bound)
+{
     ExecResult er;
     if (MYSQL_RES *r = mysql_store_result(m_mysql))
         mysql_free_result(r);

@@ -81,6 +81,12 @@ public:
     // DbError(invalidValueError); query and exec report it through the error handler instead.
     QString literal(const QVariant &value) const;
     QString bind(const QString &sql, const Params &params) const;
+    // Appends the literal of `value`, as literal() makes it, to a statement held in UTF-8. Statements
+    // built for many rows at once use it: a value then costs no allocation of its own.
+    void appendLiteral(QByteArray &sql, const QVariant &value) const;
+    // A statement without rows whose values are already literals (appendLiteral): it is sent as it
+    // is, nothing in it is read as a ":NAME" marker. Errors take the same path as exec's.
+    ExecResult execLiterals(const QByteArray &utf8Sql);
 
     // Reports a failure the data layer found itself through the same path as a server error (the
     // error handler, else DbError). Numbers are those of errors.h.
@@ -116,6 +122,8 @@ private:
     // A new, fully set-up handle for m_settings, or null with the open error set.
     MYSQL *connectHandle();
     void run(const QString &boundSql);
+    void run(const QString &boundSql, const QByteArray &bytes);
+    ExecResult execResult(const QString &boundSql);
     QString bindChecked(const QString &sql, const Params &params);
     [[noreturn]] void fail(const QString &sql);
     [[noreturn]] void failWith(int number, const QString &message, const QString &sql);

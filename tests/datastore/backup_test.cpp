@@ -138,6 +138,81 @@ TEST_F(Backup, HundredThousandMovementsComeBackEqualWithWorkingTriggers)
     EXPECT_DOUBLE_EQ(c.scalar(QStringLiteral("select URUN_MIKTAR from urunler where URUN_ID = 7")).toDouble(), before - 2);
 }
 
+// Every value of `table` in `database` as the server stores it (hex), NULL kept apart from empty.
+std::vector<QStringList> storedBytes(Connection &c, const QString &database, const QString &table)
+{
+    QStringList hexes;
+    for (const Row &r : c.query(QStringLiteral("select COLUMN_NAME from information_schema.COLUMNS where TABLE_SCHEMA = :DB "
+                                               "and TABLE_NAME = :T order by ORDINAL_POSITION"),
+                                {{QStringLiteral("DB"), database}, {QStringLiteral("T"), table}})
+                           .rows)
+        hexes << QStringLiteral("hex(%1)").arg(quotedName(r[0].toString()));
+    std::vector<QStringList> rows;
+    for (const Row &r : c.query(QStringLiteral("select ") + hexes.join(QLatin1Char(',')) + QStringLiteral(" from ")
+                                + quotedName(database) + QLatin1Char('.') + quotedName(table) + QStringLiteral(" order by 1"))
+                            .rows) {
+        QStringList values;
+        for (const QVariant &v : r)
+            values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+// Values that break a careless text path: quotes, backslashes (also one that reads like the file's
+// NULL mark), control characters and a NUL byte, Turkish letters, the widest decimals and integers
+// of their columns, empty beside NULL, and texts as long as their column takes, several of them so
+// the rows span more than one statement.
+TEST_F(Backup, AwkwardValuesComeBackByteForByte)
+{
+    const QString turkish = QStringLiteral("İĞÜŞÖÇığüşöçIı");
+    const QString longText = QString(turkish + QStringLiteral("'\\\"")).repeated(65535 / 18).leftJustified(65535, QLatin1Char('z'));
+    struct Product {
+        QString barcode, name, code, brand;
+        QVariant notes;
+        QString quantity, purchase, sale;
+        qint64 vat;
+        QString added;
+    } products[] = {
+        {"8690000000001", "O'Brien \"çift\" tırnak", "\\N", "", QVariant(), "999999999999999.999", "99999999999999.9999",
+         "-0.0001", 2147483647, "9999-12-31 23:59:59"},
+        {"8690000000002", "a\\b\\\\c \\' \\0 \\n", "\\", "NULL", QStringLiteral("sekme\tsatır\nbaşı\rsıfır").append(QChar(0)).append(QStringLiteral("son")),
+         "-999999999999999.999", "-99999999999999.9999", "0.0001", -2147483647 - 1, "1000-01-01 00:00:00"},
+        {"8690000000003", turkish, QString(50, QChar(0x130)), QStringLiteral("%_*?"), longText, "0.001", "0.0000", "1.5", 0,
+         "2024-02-29 12:00:00"},
+    };
+    for (int copy = 0; copy < 40; ++copy) {
+        for (const Product &p : products) {
+            db().exec(QStringLiteral("insert into urunler (URUN_BARKOD, URUN_TANIM, URUN_OZELKOD, URUN_MARKA, URUN_OZELLIK, "
+                                     "URUN_MIKTAR, URUN_ALISFIYAT, URUN_SATISFIYAT, URUN_KDV, SYS_ETARIH) values "
+                                     "(:B, :T, :K, :M, :O, :Q, :A, :S, :V, :E)"),
+                      {{QStringLiteral("B"), p.barcode + QString::number(copy)},
+                       {QStringLiteral("T"), p.name},
+                       {QStringLiteral("K"), p.code},
+                       {QStringLiteral("M"), p.brand},
+                       {QStringLiteral("O"), p.notes},
+                       {QStringLiteral("Q"), p.quantity},
+                       {QStringLiteral("A"), p.purchase},
+                       {QStringLiteral("S"), p.sale},
+                       {QStringLiteral("V"), p.vat},
+                       {QStringLiteral("E"), p.added}});
+        }
+    }
+    ASSERT_EQ(scalar(QStringLiteral("select max(length(URUN_OZELLIK)) from urunler")).toLongLong(), 65535)
+        << "the long text must fill its column";
+    const std::vector<QStringList> live = storedBytes(db(), databaseName, QStringLiteral("urunler"));
+
+    const QString file = m_program.filePath(QStringLiteral("tuhaf.yedek"));
+    ASSERT_TRUE(writeBackup(db(), file, kTaken).ok);
+    const QString target = restoreName(QStringLiteral("_tuhaf"));
+    const BackupOutcome o = restoreBackup(db(), file, target);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    const std::vector<QStringList> restored = storedBytes(db(), target, QStringLiteral("urunler"));
+    ASSERT_EQ(restored.size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i)
+        EXPECT_EQ(restored[i], live[i]) << "row " << i;
+}
+
 TEST_F(Backup, TheBackupIsOnePictureTakenAtItsStart)
 {
     fillShop(3000);
