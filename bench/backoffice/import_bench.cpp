@@ -1,6 +1,6 @@
 // The two bulk tools of the back office at shop scale:
 //   - a spreadsheet of 100,000 product rows, half of them new and half already in the catalogue,
-//     read from .xlsx and imported (one transaction);
+//     read from .xlsx and imported (one transaction), the reading timed with the import;
 //   - a hand-held terminal's count file of 100,000 lines, read, summed and looked up.
 //   zelvio_backoffice_bench [--benchmark_* options]
 // The catalogue and the files are generated into temporary folders at start.
@@ -92,7 +92,9 @@ void setUp()
     if (session)
         return;
     session = &bench::benchDatabase();
-    files = new QTemporaryDir(QDir::temp().filePath(QStringLiteral("zelvio-bench-files-XXXXXX")));
+    // Removed with the program's other static objects at exit.
+    static QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("zelvio-bench-files-XXXXXX")));
+    files = &folder;
     bench::addProducts(*session, kExisting);
     writeSheet();
     writeCountFile();
@@ -114,20 +116,22 @@ void BM_ReadXlsx100k(benchmark::State &state)
     }
 }
 
+// The whole import as the user waits for it: the sheet read from its file, the grid filled, the
+// rows written (one transaction).
 void BM_Import100kRowsHalfNew(benchmark::State &state)
 {
     setUp();
-    const platform::SheetCells cells = platform::readFirstSheet(sheetPath());
     for (auto _ : state) {
         state.PauseTiming();
         removeImportedProducts();
+        state.ResumeTiming();
+
+        const platform::SheetCells cells = platform::readFirstSheet(sheetPath());
         backoffice::ImportGrid grid{{backoffice::import_field::Barkod, backoffice::import_field::Tanim,
                                      backoffice::import_field::Birim, backoffice::import_field::AlisFiyat,
                                      backoffice::import_field::SatisFiyat, backoffice::import_field::Kdv,
                                      backoffice::import_field::Miktar, backoffice::import_field::Marka}};
         grid.appendRows(cells);
-        state.ResumeTiming();
-
         backoffice::StockImport import(*session, grid);
         if (import.run(2) != kRows)
             state.SkipWithError("not every row was imported");
@@ -164,5 +168,8 @@ BENCHMARK(BM_LoadCountFile100kLines)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return zelvio::bench::runBenchmarks(argc, argv);
+    return zelvio::bench::runBenchmarks(argc, argv,
+                                        {{"BM_ReadXlsx100k", "part of the import"},
+                                         {"BM_Import100kRowsHalfNew", "under 20 s, reading the sheet included"},
+                                         {"BM_LoadCountFile100kLines", "under 5 s"}});
 }

@@ -1,5 +1,5 @@
 // A price raise over a catalogue of 100,000 products (all of them listed), beside the bare UPDATE
-// that writes the same prices without the locking count, the below-zero check and the transaction.
+// that writes the same prices through the raw client library, without the locking count, the below-zero check and the transaction.
 // The raise should take under 2 s and stay within 1.5 times the bare statement.
 //   zelvio_price_bench [--benchmark_* options]
 #include "backoffice/price_update.h"
@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <mysql.h>
 
 using namespace zelvio;
 
@@ -39,8 +40,11 @@ void BM_Raise100kProducts(benchmark::State &state)
 void BM_BareUpdate100kProducts(benchmark::State &state)
 {
     setUp();
-    for (auto _ : state)
-        session->exec(QStringLiteral("update urunler set URUN_SATISFIYAT = round(URUN_SATISFIYAT * 1.01 + 0.01, 4)"));
+    const QByteArray sql = "update urunler set URUN_SATISFIYAT = round(URUN_SATISFIYAT * 1.01 + 0.01, 4)";
+    for (auto _ : state) {
+        if (mysql_real_query(session->handle(), sql.constData(), (unsigned long)sql.size()) != 0)
+            state.SkipWithError(mysql_error(session->handle()));
+    }
 }
 
 } // namespace
@@ -51,5 +55,7 @@ BENCHMARK(BM_Raise100kProducts)->Unit(benchmark::kMillisecond)->Iterations(1)->R
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return zelvio::bench::runBenchmarks(argc, argv);
+    return zelvio::bench::runBenchmarks(argc, argv,
+                                        {{"BM_Raise100kProducts", "under 2 s"},
+                                         {"BM_Raise100kProducts", "", "BM_BareUpdate100kProducts", 1.5}});
 }

@@ -7,6 +7,7 @@
 #include "counter/basket.h"
 #include "counter/product_lookup.h"
 #include "bench_database.h"
+#include "run_benchmarks.h"
 #include "datastore/connection.h"
 #include "settings/flag_list.h"
 #include "util/prompter.h"
@@ -90,14 +91,18 @@ void fill(Counter &counter, const std::vector<QString> &codes, int lines)
         counter.entry.enter(codes[size_t(i)]);
 }
 
+// The counter's lookup select for the same codes through the raw client library: the statements
+// are written before the timing, so only the server's work and reading the rows are measured.
 void BM_BareLookupSelect(benchmark::State &state)
 {
-    const std::vector<QString> codes = pickCodes(kBasketLines, false, 11);
-    size_t i = 0;
+    std::vector<QByteArray> statements;
+    for (const QString &code : pickCodes(kBasketLines, false, 11))
+        statements.push_back(bench::withLiteral(session->handle(), ProductLookup::sql, QStringLiteral(":BARKOD"), code));
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<size_t> pick(0, statements.size() - 1);
     for (auto _ : state) {
-        const datastore::ResultSet rs =
-            session->query(ProductLookup::sql, {{QStringLiteral("BARKOD"), codes[i++ % codes.size()]}});
-        benchmark::DoNotOptimize(rs.rows.size());
+        if (bench::rawSelect(session->handle(), statements[pick(rng)]) != 1)
+            state.SkipWithError("the bare lookup did not find the product");
     }
 }
 
@@ -150,37 +155,6 @@ void BM_ScanToTotalWeightLabel(benchmark::State &state)
     }
 }
 
-// Prints the usual table, then each scan's median against the bare select's median.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto bare = medians.find("BM_BareLookupSelect");
-        if (bare == medians.end() || bare->second <= 0)
-            return;
-        std::printf("\nmedian per scan (us) and ratio to the bare lookup select (%.1f us):\n", bare->second);
-        for (const auto &[name, value] : medians) {
-            if (name != bare->first)
-                std::printf("  %-28s %8.1f us  x%.2f\n", name.c_str(), value, value / bare->second);
-        }
-        // The scale-barcode definitions are kept in memory, so a label costs about what a plain code does.
-        const auto plain = medians.find("BM_ScanToTotal");
-        const auto label = medians.find("BM_ScanToTotalWeightLabel");
-        if (plain != medians.end() && label != medians.end() && plain->second > 0)
-            std::printf("\nweight label scan vs plain scan: x%.2f (target: under x1.20)\n", label->second / plain->second);
-    }
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 BENCHMARK(BM_BareLookupSelect)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -195,10 +169,14 @@ int main(int argc, char **argv)
     generate(c);
     session = &c;
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int result = bench::runBenchmarks(
+        argc, argv,
+        {{"BM_ScanToTotal", "under 2 ms per scan"},
+         {"BM_ScanToTotalNewLine", "under 2 ms per scan"},
+         {"BM_ScanToTotalWeightLabel", "under 2 ms per scan"},
+         {"BM_ScanToTotalWeightLabel", "definitions kept in memory", "BM_ScanToTotal", 1.2},
+         {"BM_ScanToTotal", "the counter's own share over the bare select", "BM_BareLookupSelect", 0},
+         {"BM_ScanToTotalNewLine", "the counter's own share over the bare select", "BM_BareLookupSelect", 0}});
     session = nullptr;
-    return 0;
+    return result;
 }

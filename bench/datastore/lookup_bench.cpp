@@ -4,6 +4,7 @@
 // The catalogue is generated once into a temporary folder at start (about a minute).
 #include "bench_database.h"
 #include "datastore/connection.h"
+#include "run_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,13 +57,9 @@ void BM_LookupRawClient(benchmark::State &state)
     std::uniform_int_distribution<int> pick(1, products);
     MYSQL *m = session->handle();
     for (auto _ : state) {
-        const QByteArray sql = "select * from urunler where URUN_BARKOD = '" + barcodeOf(pick(rng)).toLatin1() + "'";
-        if (mysql_real_query(m, sql.constData(), (unsigned long)sql.size()) != 0)
-            state.SkipWithError(mysql_error(m));
-        MYSQL_RES *r = mysql_store_result(m);
-        while (MYSQL_ROW row = mysql_fetch_row(r))
-            benchmark::DoNotOptimize(row);
-        mysql_free_result(r);
+        // The value escaped and put into the text, as any client of the raw library must.
+        if (zelvio::bench::rawSelect(m, zelvio::bench::withLiteral(m, lookupSql, QStringLiteral(":BARKOD"), barcodeOf(pick(rng)))) != 1)
+            state.SkipWithError("the raw lookup did not find the product");
     }
 }
 
@@ -77,9 +74,10 @@ int main(int argc, char **argv)
     Connection &c = zelvio::bench::benchDatabase();
     generate(c);
     session = &c;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = zelvio::bench::runBenchmarks(
+        argc, argv,
+        {{"BM_LookupThroughSession", "under 0.2 ms"},
+         {"BM_LookupThroughSession", "the session layer's share", "BM_LookupRawClient", 1.5}});
     session = nullptr;
-    return 0;
+    return result;
 }

@@ -4,6 +4,7 @@
 // Target: under one second per format. The Digi command stops after its file (the transfer
 // programs are not there), which is the part that is ours.
 #include "bench_database.h"
+#include "run_benchmarks.h"
 #include "datastore/connection.h"
 #include "devices/cas_sheet.h"
 #include "devices/cas_workbook.h"
@@ -143,10 +144,15 @@ int main(int argc, char **argv)
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("zelvio-export-bench-XXXXXX")));
     folder = &dir;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = bench::runBenchmarks(argc, argv,
+                                            {{"BM_DigiSm300Command", "under 1 s"},
+                                             {"BM_PerkonLs2Command", "under 1 s"},
+                                             {"BM_CasCommand", "under 1 s"},
+                                             {"BM_Query", "part of each command"},
+                                             {"BM_DigiSm300Text", "part of its command"},
+                                             {"BM_PerkonLs2Text", "part of its command"},
+                                             {"BM_CasWorkbook", "part of its command"}});
     folder = nullptr;
     session = nullptr;
-    return 0;
+    return result;
 }

@@ -5,20 +5,20 @@
 // The catalogue is generated once at start into a temporary folder (one INSERT … SELECT);
 // ZELVIO_BENCH_PRODUCTS=n generates n products instead, for a quicker look.
 #include "bench_database.h"
+#include "child_peak.h"
+#include "run_benchmarks.h"
 #include "datastore/connection.h"
 #include "ui/keyset_model.h"
 #include "ui/keyset_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHeaderView>
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace zelvio;
 
@@ -40,14 +40,6 @@ ui::GridColumns listColumns()
             {QStringLiteral("URUN_MIKTAR"), QStringLiteral(u"MEVCUT STOK"), ColumnFormat::Quantity}};
 }
 
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
 
 // The list as the window builds it: the model over the connection and its view, 17-pixel rows.
 struct List {
@@ -163,38 +155,53 @@ void BM_RawKeysetPage(benchmark::State &state)
     // The list's own order is the barcode, unique: the page after a barcode.
     const QByteArray sql = "select * from urunler where URUN_BARKOD > '8690000500000' order by URUN_BARKOD limit 64";
     for (auto _ : state) {
-        if (mysql_real_query(m, sql.constData(), (unsigned long)sql.size()) != 0)
-            state.SkipWithError(mysql_error(m));
-        MYSQL_RES *r = mysql_store_result(m);
-        while (MYSQL_ROW row = mysql_fetch_row(r))
-            benchmark::DoNotOptimize(row);
-        mysql_free_result(r);
+        if (bench::rawSelect(m, sql) < 0)
+            state.SkipWithError("the raw page could not be read");
     }
 }
 
+// What a user does with the list: open it, let the exact count come, jump to the end, move about.
+int useTheList()
+{
+    List list;
+    list.open();
+    list.model.refineCount();
+    list.jumpToLast();
+    for (int i = 0; i < 20; ++i)
+        benchmark::DoNotOptimize(list.model.key(list.model.rowCount() - 1 - i * 30));
+    return list.model.cachedRows();
+}
+
+// The memory the list holds, as the peak of a child process (see child_peak.h).
 void BM_MemoryHeldByTheList(benchmark::State &state)
 {
-    double before = 0, after = 0;
-    int held = 0;
+    double peakMb = 0;
     for (auto _ : state) {
-        before = residentMegabytes();
-        List list;
-        list.open();
-        list.model.refineCount();
-        list.jumpToLast();
-        // Up and down a little, as a user would.
-        for (int i = 0; i < 20; ++i)
-            benchmark::DoNotOptimize(list.model.key(list.model.rowCount() - 1 - i * 30));
-        after = residentMegabytes();
-        held = list.model.cachedRows();
+        QString error;
+        peakMb = bench::childPeakGrowthMB(QStringLiteral("list-memory"), &error);
+        if (peakMb < 0) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
     }
-    state.counters["rss_growth_MB"] = after - before;
-    state.counters["rows_held"] = double(held);
+    state.counters["peak_MB"] = peakMb;
+}
+
+// The child's side. The same use once before the window opens: what it leaves is not the list's
+// (the server's cache of the pages read, Qt's fonts and style), and the list's own memory is freed
+// with it; then the measured use.
+void measureTheList()
+{
+    useTheList();
+    bench::startPeakWindow();
+    const int held = useTheList();
+    std::fprintf(stderr, "rows held by the list: %d\n", held);
+    bench::endPeakWindow();
 }
 
 } // namespace
 
-BENCHMARK(BM_MemoryHeldByTheList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoryHeldByTheList)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawKeysetPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenListFirstScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ModelFirstScreenRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -216,9 +223,15 @@ int main(int argc, char **argv)
     c.exec(QStringLiteral("analyze table urunler"));
     std::fprintf(stderr, "catalogue generated in %.1f s\n", double(t.elapsed()) / 1000.0);
     session = &c;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (bench::childWork() == QLatin1String("list-memory"))
+        measureTheList();
+    const int result = bench::runBenchmarks(argc, argv,
+                                            {{"BM_OpenListFirstScreen", "under 100 ms"},
+                                             {"BM_MemoryHeldByTheList", "peak_MB under 50"},
+                                             {"BM_ModelNextPage", "the data layer per page", "BM_RawKeysetPage", 2},
+                                             {"BM_OpenListFirstScreen", "estimate, field lists and widgets too", "BM_RawKeysetPage", 0},
+                                             {"BM_ModelFirstScreenRows", "", "BM_RawKeysetPage", 0},
+                                             {"BM_JumpToLastRow", "the screen drawn too", "BM_RawKeysetPage", 0}});
     session = nullptr;
-    return 0;
+    return result;
 }

@@ -1,9 +1,11 @@
 // Report preparation and PDF export: a product list of 2,000 rows from a dataset (50 pages with page
 // header, totals and "page X of N", so laid out twice), and the memory a prepared 500-page report
-// holds (20,000 rows).
+// holds (20,000 rows), measured in a child process.
 //   zelvio_reportengine_bench [--benchmark_* options]
 // The products are generated once into a temporary database at start; the program needs no screen.
 #include "bench_database.h"
+#include "child_peak.h"
+#include "run_benchmarks.h"
 #include "datastore/dataset.h"
 #include "reportengine/report.h"
 #include "util/fixed_point.h"
@@ -11,8 +13,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -109,29 +109,37 @@ void BM_ExportPdf50Pages(benchmark::State &state)
 }
 BENCHMARK(BM_ExportPdf50Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Heap in use after preparing minus before: what the prepared pages keep (the dataset's rows are
-// read before the first measurement and are not counted).
+// The memory a prepared 500-page report holds, as the peak of a child process that loads the rows
+// and then prepares the report (see child_peak.h): heap and mmap'd blocks alike, nothing reused
+// from an earlier benchmark.
 void BM_Prepared500PagesMemory(benchmark::State &state)
 {
-    double heldMb = 0, estimateMb = 0;
+    double peakMb = 0;
     for (auto _ : state) {
-        reportengine::Report report;
-        loadReport(report, *allProducts);
-        const size_t before = mallinfo2().uordblks;
-        if (!report.prepare()) {
-            state.SkipWithError(qPrintable(report.lastError()));
+        QString error;
+        peakMb = bench::childPeakGrowthMB(QStringLiteral("report-memory"), &error);
+        if (peakMb < 0) {
+            state.SkipWithError(qPrintable(error));
             return;
         }
-        const size_t after = mallinfo2().uordblks;
-        requirePages(report, kBigPages, state);
-        heldMb = double(after - before) / (1024.0 * 1024.0);
-        estimateMb = double(report.prepared()->approximateBytes()) / (1024.0 * 1024.0);
     }
-    state.counters["held_MB"] = heldMb;
-    state.counters["estimate_MB"] = estimateMb;
+    state.counters["peak_MB"] = peakMb;
     state.counters["pages"] = kBigPages;
 }
-BENCHMARK(BM_Prepared500PagesMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Prepared500PagesMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The child's side: the rows are read before the window opens, so only the prepared pages count.
+void measurePreparedReport()
+{
+    reportengine::Report report;
+    loadReport(report, *allProducts);
+    bench::startPeakWindow();
+    if (!report.prepare() || report.prepared()->pageCount() != kBigPages) {
+        std::fprintf(stderr, "the report was not prepared: %s\n", qPrintable(report.lastError()));
+        std::exit(1);
+    }
+    bench::endPeakWindow();
+}
 
 } // namespace
 
@@ -152,10 +160,13 @@ int main(int argc, char **argv)
         QStringLiteral("select URUN_BARKOD, URUN_TANIM, URUN_BIRIM, URUN_SATISFIYAT, URUN_KDV from urunler order by URUN_ID limit %1").arg(kBigRows));
     products->open();
     allProducts->open();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (bench::childWork() == QLatin1String("report-memory"))
+        measurePreparedReport();
+    const int result = bench::runBenchmarks(argc, argv,
+                                            {{"BM_Prepare50Pages", "at least 500 pages/s"},
+                                             {"BM_ExportPdf50Pages", "at least 50 pages/s"},
+                                             {"BM_Prepared500PagesMemory", "peak_MB under 20"}});
     products.reset();
     allProducts.reset();
-    return 0;
+    return result;
 }

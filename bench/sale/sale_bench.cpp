@@ -5,6 +5,7 @@
 //   zelvio_sale_bench [--benchmark_* options]
 #include "bench_database.h"
 #include "datastore/connection.h"
+#include "run_benchmarks.h"
 #include "sale/sale_recorder.h"
 #include "sale/sale_texts.h"
 
@@ -13,7 +14,6 @@
 #include <mysql.h>
 
 #include <cstdio>
-#include <map>
 
 using namespace zelvio;
 
@@ -79,20 +79,6 @@ void BM_RawBatchInsert(benchmark::State &state)
     }
 }
 
-// Keeps the medians so that the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 BENCHMARK(BM_RecordSale)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -104,15 +90,9 @@ int main(int argc, char **argv)
     datastore::Connection &c = bench::benchDatabase();
     prepare(c);
     session = &c;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double sale = reporter.medians["BM_RecordSale"];
-    const double raw = reporter.medians["BM_RawBatchInsert"];
-    if (sale > 0 && raw > 0)
-        std::printf("\nmedian 50-line sale %.2f ms, bare batch %.2f ms, ratio %.2f (targets: under 30 ms, under 1.5)\n",
-                    sale, raw, sale / raw);
-    benchmark::Shutdown();
+    const int result = bench::runBenchmarks(argc, argv,
+                                            {{"BM_RecordSale", "under 30 ms"},
+                                             {"BM_RecordSale", "", "BM_RawBatchInsert", 1.5}});
     session = nullptr;
-    return 0;
+    return result;
 }

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <mysql.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,32 @@ datastore::Connection &benchDatabase()
 }
 
 QString barcodeOf(int n) { return QStringLiteral("869%1").arg(n, 10, 10, QLatin1Char('0')); }
+
+int rawSelect(MYSQL *m, const QByteArray &sql)
+{
+    if (mysql_real_query(m, sql.constData(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "%s\n", mysql_error(m));
+        return -1;
+    }
+    MYSQL_RES *r = mysql_store_result(m);
+    if (!r)
+        return -1;
+    int rows = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(r)) {
+        benchmark::DoNotOptimize(row);
+        ++rows;
+    }
+    mysql_free_result(r);
+    return rows;
+}
+
+QByteArray withLiteral(MYSQL *m, const QString &sql, const QString &marker, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    QByteArray escaped(utf8.size() * 2 + 1, Qt::Uninitialized);
+    escaped.truncate(qsizetype(mysql_real_escape_string(m, escaped.data(), utf8.constData(), (unsigned long)utf8.size())));
+    return sql.toUtf8().replace(marker.toUtf8(), '\'' + escaped + '\'');
+}
 
 void addProducts(datastore::Connection &c, int count)
 {

@@ -2,6 +2,7 @@
 
 #include "datastore/connection.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace zelvio::bench {
@@ -13,6 +14,14 @@ datastore::Connection &benchDatabase();
 
 // The barcode of generated product n (1-based): "869" and ten digits.
 QString barcodeOf(int n);
+
+// Runs a select through the raw client library and reads every row (the baseline of lookups: no
+// session layer, no values converted). Returns the number of rows, -1 on an error (printed).
+int rawSelect(MYSQL *m, const QByteArray &sql);
+
+// `sql` with its one ":NAME" marker replaced by `value` as a quoted, escaped literal: the same
+// statement text a raw baseline sends.
+QByteArray withLiteral(MYSQL *m, const QString &sql, const QString &marker, const QString &value);
 
 // Adds `count` ordinary products numbered 1…count (server-side, in one statement).
 void addProducts(datastore::Connection &c, int count);
