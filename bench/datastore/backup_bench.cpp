@@ -295,7 +295,7 @@ int main(int argc, char **argv)
     const int result = zelvio::bench::runBenchmarks(
         argc, argv,
         {{"BM_Restore", "", "BM_BareMultiRowInsert", 1.5},
-         {"BM_Backup", "set here, none was given", "BM_BareDump", 1.5}});
+         {"BM_Backup", "no target was set for the backup: for reading", "BM_BareDump", 0}});
     session = nullptr;
     return result;
 }
