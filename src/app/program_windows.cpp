@@ -6,6 +6,7 @@
 #include "app/window_registry.h"
 
 #include "backoffice/ui/fiyat_guncelle_form.h"
+#include "backoffice/ui/islem_sil_form.h"
 #include "backoffice/ui/pdt_envanter_form.h"
 #include "backoffice/ui/xls_stok_al_form.h"
 #include "backoffice/ui/yeni_fiyat_form.h"
@@ -131,7 +132,7 @@ void addProgramWindows(WindowRegistry &w, session::AppContext &context, TKavrena
         movements->setRecordInfo([&w] { return w.get<products::TKayitBilgi_Form>(QStringLiteral("TKayitBilgi_Form")); });
         return movements;
     });
-    w.add(QStringLiteral("TIslemSil_Form"));
+    w.add<backoffice::TIslemSil_Form>(QStringLiteral("TIslemSil_Form"));
     w.add(
         QStringLiteral("TFiyatGuncelle_Form"),
         [&w, &context, &main] {

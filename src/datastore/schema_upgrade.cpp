@@ -63,6 +63,13 @@ const std::vector<SchemaStep> &schemaSteps()
                                    "ADD COLUMN IF NOT EXISTS ISLEM_SATIR INT NULL, "
                                    "ADD UNIQUE INDEX IF NOT EXISTS islem_kimlik (ISLEM_KIMLIK, ISLEM_SATIR)"));
          }},
+        // The movement list opens on a day and pages through it newest first, and a product's movements
+        // are read by product, kind and date; on years of sales both walk an index instead of the table.
+        {3, QStringLiteral("işlem listesi indeksleri"), false,
+         [](Connection &c) {
+             c.exec(QStringLiteral("ALTER TABLE islem ADD INDEX IF NOT EXISTS islem_tarih_saat (ISLEM_TARIH, ISLEM_SAAT), "
+                                   "ADD INDEX IF NOT EXISTS islem_urun_tur_tarih (ISLEM_URUNREF, ISLEM_TURU, ISLEM_TARIH)"));
+         }},
     };
     return steps;
 }

@@ -93,8 +93,8 @@ TEST_F(ShellTest, TheStartupWindowsComeInTheProgramsOrderAndTheRestOnFirstUse)
     EXPECT_EQ(names().size(), 9);
     EXPECT_EQ(names().last(), QStringLiteral("AboutForm"));
     // Those not in this version are listed but never made.
-    EXPECT_FALSE(shell->windowRegistry().isAvailable(QStringLiteral("TIslemSil_Form")));
-    EXPECT_EQ(shell->windowRegistry().window(QStringLiteral("TIslemSil_Form")), nullptr);
+    EXPECT_FALSE(shell->windowRegistry().isAvailable(QStringLiteral("TFis_Form")));
+    EXPECT_EQ(shell->windowRegistry().window(QStringLiteral("TFis_Form")), nullptr);
     // The product card is made on first use, and is a card of this version.
     EXPECT_TRUE(shell->windowRegistry().isAvailable(QStringLiteral("TurunGiris_Form")));
     EXPECT_NE(shell->windowRegistry().window(QStringLiteral("TurunGiris_Form")), nullptr);
@@ -196,7 +196,7 @@ TEST_F(ShellTest, CommandsOfWindowsStillToComeSaySoAndGiveTheEntryFieldBack)
     auto shell = makeShell();
     app::TKavrena_Form *f = shell->mainForm();
     f->show();
-    shell->commands().action(QStringLiteral("aTumIslemleriSil"))->trigger();
+    shell->commands().action(QStringLiteral("aTopluEtiketBaski"))->trigger();
     shell->commands().action(QStringLiteral("btnIslemler"))->trigger();
     EXPECT_EQ(prompter.texts(), (QStringList{"Bu bölüm bu sürümde henüz kullanılamıyor.",
                                              "Bu bölüm bu sürümde henüz kullanılamıyor."}));

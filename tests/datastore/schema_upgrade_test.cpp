@@ -100,6 +100,17 @@ TEST_F(SchemaSteps, AnOldDatabaseTakesEveryStepOnceAndEndsShapedLikeANewOne)
     EXPECT_EQ(oldScalar(QStringLiteral("select count(*) from islem where ISLEM_MIKTAR = 2")), 1);
     EXPECT_EQ(oldScalar(QStringLiteral("select count(*) from urunler where URUN_MIKTAR = 8")), 1);
 
+    // The movement list's indexes, in their column order.
+    EXPECT_EQ(oldScalar(QStringLiteral("select group_concat(COLUMN_NAME order by SEQ_IN_INDEX) = 'ISLEM_TARIH,ISLEM_SAAT' "
+                                       "from information_schema.STATISTICS where TABLE_SCHEMA = database() "
+                                       "and TABLE_NAME = 'islem' and INDEX_NAME = 'islem_tarih_saat'")),
+              1);
+    EXPECT_EQ(oldScalar(QStringLiteral("select group_concat(COLUMN_NAME order by SEQ_IN_INDEX) = "
+                                       "'ISLEM_URUNREF,ISLEM_TURU,ISLEM_TARIH' from information_schema.STATISTICS "
+                                       "where TABLE_SCHEMA = database() and TABLE_NAME = 'islem' "
+                                       "and INDEX_NAME = 'islem_urun_tur_tarih'")),
+              1);
+
     // A new installation takes the same steps: both end with the same tables, columns and keys.
     EXPECT_EQ(shapeOf(old, oldName), shapeOf(db(), databaseName));
     EXPECT_EQ(schemaVersion(db()), latest);
