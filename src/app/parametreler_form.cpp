@@ -275,7 +275,7 @@ void TParametreler_Form::connectControls()
 
     connect(karMarji, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         if (!m_showing)
-            m_edited.profitMargin = value;
+            m_edited.profitMargin = util::Rate::fromDouble(value);
     });
     connect(bfYazici, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         if (!m_showing)
@@ -427,7 +427,7 @@ void TParametreler_Form::showSettings()
 {
     m_showing = true;
     showFlags();
-    karMarji->setValue(m_edited.profitMargin);
+    karMarji->setValue(m_edited.profitMargin.toDouble());
     const int printer = bfYazici->findText(m_edited.receiptPrinter, Qt::MatchExactly);
     bfYazici->setCurrentIndex(m_edited.receiptPrinter.isEmpty() ? -1 : printer);
     tusEn->setText(m_edited.keyWidth);

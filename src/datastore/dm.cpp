@@ -191,19 +191,6 @@ void TDM::MyConLog(const QString &text)
 
 void TDM::MyConLogError(const QString &text) { MyConLog(text); }
 
-double TDM::dortislem(double Sayi1, const QString &operant, double Sayi2)
-{
-    if (operant == QLatin1String("+"))
-        return Sayi1 + Sayi2;
-    if (operant == QLatin1String("-"))
-        return Sayi1 - Sayi2;
-    if (operant == QLatin1String("*"))
-        return Sayi1 * Sayi2;
-    if (operant == QLatin1String("/"))
-        return Sayi1 != 0 && Sayi2 != 0 ? Sayi1 / Sayi2 : 0;
-    return 0;
-}
-
 std::optional<FisProduct> FisProduct::read(Connection &connection, const QVariant &productId)
 {
     if (productId.isNull())

@@ -77,8 +77,6 @@ public:
     void MyConLogError(const QString &text);
     QStringList logLines() const { return m_log; }
 
-    static double dortislem(double Sayi1, const QString &operant, double Sayi2);
-
     // Fills the purchase price and VAT amount of a ledger row from its product; the unit price is the
     // one typed in the entry window (the row's ISLEM_BIRIMFIYAT unless the window supplies its own
     // through `entryUnitPrice`). mqFis runs it before every post with the product of the row's

@@ -114,22 +114,26 @@ bool lookupApplies(const QString &kind, const QString &barcode)
     return retailKind && barcode.trimmed().size() > 6;
 }
 
-QString marginRefusal(double marginPercent, util::Money purchasePrice)
+QString marginRefusal(util::Rate marginPercent, util::Money purchasePrice)
 {
-    if (!(marginPercent > 0))
+    if (marginPercent <= util::Rate())
         return text::NoMarginMessage;
     if (purchasePrice.isZero())
         return text::NoPurchasePriceForMargin;
     return {};
 }
 
-util::Money marginPrice(util::Money purchasePrice, double marginPercent, int vatRate)
+util::Money marginPrice(util::Money purchasePrice, util::Rate marginPercent, int vatRate)
 {
-    const util::Rate margin = util::Rate::fromDouble(marginPercent);
-    util::Money price = purchasePrice + purchasePrice.percent(margin);
-    if (vatRate > 0)
-        price = price + price.percent(util::Rate::fromInt(vatRate));
-    return price.rounded(2);
+    namespace fd = util::fixed_detail;
+    // Both factors as whole numbers over one denominator, so the price is rounded once: rounding
+    // the margin step to four places first could carry a ,005 that the exact price does not have.
+    const fd::Wide hundredPercent = fd::Wide(100) * util::Rate::scale;
+    const fd::Wide marginFactor = hundredPercent + marginPercent.units();
+    const fd::Wide vatFactor = 100 + (vatRate > 0 ? vatRate : 0);
+    const fd::Wide kurusStep = fd::pow10(util::Money::decimals - 2);
+    const fd::Wide kurus = fd::divideRounded(fd::Wide(purchasePrice.units()) * marginFactor * vatFactor, hundredPercent * 100 * kurusStep);
+    return util::Money::fromUnits(fd::checkedUnits(kurus * kurusStep));
 }
 
 QString nameRefusal(const QString &name) { return name.trimmed().isEmpty() ? text::NoNameMessage : QString(); }

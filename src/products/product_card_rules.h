@@ -55,10 +55,10 @@ BarcodeDetection detectBarcode(datastore::Connection &c, const QString &text, co
 bool lookupApplies(const QString &kind, const QString &barcode);
 
 // "Sale price from the margin": a refusal text, or empty when the price can be computed.
-QString marginRefusal(double marginPercent, util::Money purchasePrice);
-// purchase × (1 + margin / 100), then × (1 + VAT / 100) when the VAT rate is above 0; rounded to
-// kuruş, as the box shows and stores prices.
-util::Money marginPrice(util::Money purchasePrice, double marginPercent, int vatRate);
+QString marginRefusal(util::Rate marginPercent, util::Money purchasePrice);
+// purchase × (1 + margin / 100), then × (1 + VAT / 100) when the VAT rate is above 0, computed
+// exactly and rounded once to kuruş, as the box shows and stores prices.
+util::Money marginPrice(util::Money purchasePrice, util::Rate marginPercent, int vatRate);
 
 // The save checks of the card, top down as the boxes are laid out: an empty text when the product may
 // be saved. A name of blanks is no name.

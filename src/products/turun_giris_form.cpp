@@ -495,7 +495,7 @@ void TurunGiris_Form::btnYeniKodClick()
 
 void TurunGiris_Form::btnKarMarjiClick()
 {
-    const double margin = m_context.settings().current().profitMargin;
+    const util::Rate margin = m_context.settings().current().profitMargin;
     const util::Money purchase = boxMoney(URUN_ALISFIYAT);
     const QString refusal = marginRefusal(margin, purchase);
     if (!refusal.isEmpty()) {

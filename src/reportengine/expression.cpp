@@ -285,15 +285,12 @@ private:
             fail(QStringLiteral("İfade eksik"));
             return -1;
         case Token::Number: {
-            const qsizetype point = t.text.indexOf(u'.');
-            const int decimals = point < 0 ? 0 : int(qMin<qsizetype>(t.text.size() - point - 1, Decimal::kMaxDecimals));
-            const auto units = util::fixed_detail::parseDb(t.text, decimals);
-            if (!units) {
+            const auto d = Decimal::parseDb(t.text);
+            if (!d) {
                 fail(QStringLiteral("Sayı çok büyük: %1").arg(t.text));
                 return -1;
             }
-            const Decimal d = Decimal{*units, decimals}.normalised();
-            n.constant = d.decimals == 0 ? Value(d.units) : Value(d);
+            n.constant = d->decimals == 0 ? Value(d->units) : Value(*d);
             return add(std::move(n));
         }
         case Token::String:
@@ -423,12 +420,7 @@ Value roundTo(const Value &v, int places)
     const auto d = v.toDecimal();
     if (!d)
         throw EvalError(QStringLiteral("Sayı olmayan bir değer yuvarlanamaz: \"%1\"").arg(v.toText()));
-    places = qBound(0, places, Decimal::kMaxDecimals);
-    if (d->decimals <= places)
-        return Value(*d);
-    const std::int64_t step = util::fixed_detail::pow10(d->decimals - places);
-    const auto units = util::fixed_detail::divideRounded(d->units, step);
-    const Decimal r = Decimal{std::int64_t(units), places}.normalised();
+    const Decimal r = d->rounded(places);
     return r.decimals == 0 ? Value(r.units) : Value(r);
 }
 

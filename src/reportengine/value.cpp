@@ -53,87 +53,17 @@ fd::Wide scaled(const Decimal &d, int decimals) { return fd::Wide(d.units) * fd:
 
 } // namespace
 
-std::optional<Decimal> Decimal::fromDouble(double v)
-{
-    if (!std::isfinite(v))
-        return std::nullopt;
-    if (v == 0)
-        return Decimal{0, 0};
-    // 15 significant digits, as the program reads doubles everywhere: 0.1 is 0,1.
-    const QString e = QString::number(v, 'e', 14); // "-1.23456789012340e+02"
-    const qsizetype ePos = e.indexOf(u'e');
-    if (ePos < 0)
-        return std::nullopt;
-    QString mantissa = e.left(ePos);
-    const int exponent = e.mid(ePos + 1).toInt();
-    const bool negative = mantissa.startsWith(u'-');
-    mantissa.remove(u'-').remove(u'.');
-    bool ok = false;
-    fd::Wide units = mantissa.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    if (negative)
-        units = -units;
-    int decimals = 14 - exponent;
-    if (decimals > kMaxDecimals) {
-        units = fd::divideRounded(units, fd::Wide(fd::pow10(decimals - kMaxDecimals)));
-        decimals = kMaxDecimals;
-    }
-    while (decimals < 0) {
-        units *= 10;
-        ++decimals;
-        if (!fits(units))
-            return std::nullopt;
-    }
-    if (!fits(units))
-        return std::nullopt;
-    return Decimal{std::int64_t(units), decimals}.normalised();
-}
-
-std::optional<Decimal> Decimal::parse(const QString &text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    if (t.contains(u',')) {
-        // Display form: dots group thousands, the comma marks the decimals.
-        t.remove(u'.');
-        t.replace(u',', u'.');
-    } else if (t.count(u'.') > 1 || (t.count(u'.') == 1 && t.size() - t.indexOf(u'.') - 1 == 3)) {
-        // "1.234" and "1.234.567" are grouped whole numbers, as a cashier writes them.
-        t.remove(u'.');
-    }
-    const qsizetype point = t.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : int(qMin<qsizetype>(t.size() - point - 1, kMaxDecimals));
-    const auto units = fd::parseDb(t, decimals);
-    if (!units)
-        return std::nullopt;
-    return Decimal{*units, decimals}.normalised();
-}
-
-double Decimal::toDouble() const { return double(units) / double(fd::pow10(decimals)); }
-
-Decimal Decimal::normalised() const
-{
-    Decimal d = *this;
-    while (d.decimals > 0 && d.units % 10 == 0) {
-        d.units /= 10;
-        --d.decimals;
-    }
-    return d;
-}
-
 Value Value::fromVariant(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return Value();
     const QMetaType type = v.metaType();
     if (type == QMetaType::fromType<util::Money>())
-        return Value(Decimal{v.value<util::Money>().units(), util::Money::decimals}.normalised());
+        return Value(Decimal::of(v.value<util::Money>()));
     if (type == QMetaType::fromType<util::Quantity>())
-        return Value(Decimal{v.value<util::Quantity>().units(), util::Quantity::decimals}.normalised());
+        return Value(Decimal::of(v.value<util::Quantity>()));
     if (type == QMetaType::fromType<util::Rate>())
-        return Value(Decimal{v.value<util::Rate>().units(), util::Rate::decimals}.normalised());
+        return Value(Decimal::of(v.value<util::Rate>()));
     switch (type.id()) {
     case QMetaType::Bool:
         return Value(v.toBool());

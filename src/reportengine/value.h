@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -12,21 +14,10 @@
 
 namespace zelvio::reportengine {
 
-// An exact decimal number: `units` of 10^-decimals, decimals 0…8. Amounts (Money, Quantity, Rate),
-// database numbers and literals become these, so a column of prices adds up exactly; a double only
-// appears where a result would not fit.
-struct Decimal {
-    static constexpr int kMaxDecimals = 8;
-    std::int64_t units = 0;
-    int decimals = 0;
-
-    // Through the value's 15 significant digits (as Money::fromDouble does), trailing zeros dropped.
-    static std::optional<Decimal> fromDouble(double v);
-    // "1234.5", "-0,25" (either mark), or a display text "1.234,50": the Turkish number forms.
-    static std::optional<Decimal> parse(const QString &text);
-    double toDouble() const;
-    Decimal normalised() const; // trailing zeros dropped
-};
+// Amounts (Money, Quantity, Rate), database numbers and literals become exact decimals, so a column
+// of prices adds up exactly and rounds as the rest of the program does; a double only appears where a
+// result would not fit.
+using util::Decimal;
 
 // What an expression yields. Texts are not numbers: "+" joins a text with anything.
 class Value {

@@ -56,7 +56,7 @@ void fillReceipt(reportengine::Report &report, const ReceiptValues &v)
     report.setText(QStringLiteral("GENEL_TOPLAM"), v.grandTotal.truncated(kKurus).toDisplay(kKurus));
     report.setText(QStringLiteral("ODEME_TURU"), v.payment);
     if (report.hasObject(QStringLiteral("YAZI")))
-        report.setText(QStringLiteral("YAZI"), util::rakyazf(v.grandTotal.abs().truncated(kKurus).toDouble()));
+        report.setText(QStringLiteral("YAZI"), util::rakyazf(v.grandTotal.abs()));
 }
 
 QString printInfoReceipt(const QString &templatePath, const datastore::MemTable &table, const ReceiptValues &values,

@@ -208,23 +208,15 @@ QString SettingsStore::serialDevicePath(const QString &portName) const
     return configured == kNotSet ? fallback : configured;
 }
 
-QString marginText(double margin)
-{
-    QString text = QString::number(margin, 'f', QLocale::FloatingPointShortest);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
-}
+QString marginText(util::Rate margin) { return margin.toDbText().replace(QLatin1Char('.'), QLatin1Char(',')); }
 
-double marginFromText(const QString &text)
+util::Rate marginFromText(const QString &text)
 {
-    QString plain = text.trimmed();
-    if (plain.contains(QLatin1Char(','))) {
-        plain.remove(QLatin1Char('.')); // thousands separators
-        plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    return ok ? value : -1;
+    const QString plain = text.trimmed();
+    // With a comma it is the display form (dots group thousands); without one a point marks decimals.
+    const auto units = plain.contains(QLatin1Char(',')) ? util::fixed_detail::parseDisplay(plain, util::Rate::decimals)
+                                                        : util::fixed_detail::parseDb(plain, util::Rate::decimals);
+    return units && !plain.isEmpty() ? util::Rate::fromUnits(*units) : util::Rate::fromInt(-1);
 }
 
 } // namespace zelvio::settings

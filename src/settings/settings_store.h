@@ -40,9 +40,9 @@ private:
 };
 
 // The margin as the file holds it: shortest decimal text with a comma ("12,5", "-1").
-QString marginText(double margin);
-// The margin from the file; a text that is no number reads as -1 (not set). A point is accepted
-// as the decimal separator too, for files edited by hand.
-double marginFromText(const QString &text);
+QString marginText(util::Rate margin);
+// The margin from the file, exactly; a text that is no number reads as -1 (not set). A point is
+// accepted as the decimal separator too, for files edited by hand.
+util::Rate marginFromText(const QString &text);
 
 } // namespace zelvio::settings

@@ -2,6 +2,7 @@
 
 #include "settings/choice_lists.h"
 #include "settings/flag_list.h"
+#include "util/fixed_point.h"
 
 #include <QString>
 
@@ -56,7 +57,7 @@ struct Settings {
     QString receiptPrinter;  // [Printer] bfYazici; empty: the system's default printer
     DisplaySettings display;
     ScaleSettings scale;
-    double profitMargin = -1; // [kar] karMarji in percent; -1: not set
+    util::Rate profitMargin = util::Rate::fromInt(-1); // [kar] karMarji in percent, exact; -1: not set
     // [tus] tusEn / tusBoy, kept as typed: a text that is not a number is saved unchanged and only
     // the quick-sale keys fall back to their own sizes.
     QString keyWidth = QString::fromUtf16(kDefaultKeyWidth);

@@ -41,7 +41,7 @@ public:
     static double NumToNum(double v, int digits) { return util::NumToNum(v, digits); }
     static QString NumToStr(double v, int digits) { return util::NumToStr(v, digits); }
     static QString RoundToNearestStr(double v, int digits) { return util::RoundToNearestStr(v, digits); }
-    static QString rakyazf(double tutar) { return util::rakyazf(tutar); }
+    static QString rakyazf(util::Money tutar) { return util::rakyazf(tutar); }
     static double VarToDouble(const QVariant &v) { return util::VarToDouble(v); }
     static int VarToInt(const QVariant &v) { return util::VarToInt(v); }
     static bool Sayi_Kontrol(const QString &t) { return util::Sayi_Kontrol(t); }

@@ -1,6 +1,5 @@
 #include "util/amount_words.h"
 
-#include "util/decimal_digits.h"
 #include "util/errors.h"
 
 #include <array>
@@ -46,20 +45,14 @@ QString groupWord(const QString &threeDigits, int group)
 
 } // namespace
 
-QString rakyazf(double tutar)
+QString rakyazf(Money tutar)
 {
-    const DecimalDigits amount = DecimalDigits::fromDouble(tutar);
-    QString general = amount.generalForm();
-    if (amount.isNegative())
-        throw ConversionError(QStringLiteral("Eksi tutar (%1) yazıyla yazılamaz.").arg(general));
-    if (amount.needsExponentForm())
-        throw ConversionError(QStringLiteral("'%1' tutarı yazıyla yazılamaz.").arg(general));
-
-    if (!general.contains(QLatin1Char(',')))
-        general += QLatin1String(",00");
-    const qsizetype comma = general.indexOf(QLatin1Char(','));
-    const QString integerPart = general.left(comma).rightJustified(18, QLatin1Char('0'));
-    const QString decimalPart = general.mid(comma + 1, 2).leftJustified(2, QLatin1Char('0'));
+    if (tutar.isNegative())
+        throw ConversionError(QStringLiteral("Eksi tutar (%1) yazıyla yazılamaz.").arg(tutar.toDbText().replace(u'.', u',')));
+    // Whole kuruş, cut: the digits of the lira and of the two decimals.
+    const std::int64_t kurusCount = tutar.truncated(2).units() / fixed_detail::pow10(Money::decimals - 2);
+    const QString integerPart = QString::number(kurusCount / 100).rightJustified(18, QLatin1Char('0'));
+    const QString decimalPart = QString::number(kurusCount % 100).rightJustified(2, QLatin1Char('0'));
 
     QString lira = QStringLiteral("Y/ ");
     for (int group = 0; group < 6; ++group) {

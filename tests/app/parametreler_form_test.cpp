@@ -557,7 +557,7 @@ TEST_F(ParametrelerFormTest, VazgecDropsTheEditsAndPutsThePortsBack)
     EXPECT_EQ(service().current(), saved);
     EXPECT_EQ(tickedFlags(*f.ParamList), (QList<int>{flag::ShowNumericKeypad, flag::OnlineBarcodeLookup}));
     EXPECT_FALSE(f.flag(flag::HideDiscount));
-    EXPECT_EQ(f.edited().profitMargin, -1);
+    EXPECT_EQ(f.edited().profitMargin, util::Rate::fromInt(-1));
     EXPECT_EQ(f.tusEn->text(), QStringLiteral("112"));
     EXPECT_EQ(displayLine().baudRate, 9600);
     // The flags never reached the counter screen.
@@ -572,7 +572,7 @@ TEST_F(ParametrelerFormTest, KaydetHandsTheEditsToTheServiceOnce)
     tick(f, flag::RefuseOutOfStock, true);
     f.karMarji->setValue(25);
     EXPECT_FALSE(service().flag(flag::RefuseOutOfStock));
-    EXPECT_EQ(service().current().profitMargin, -1);
+    EXPECT_EQ(service().current().profitMargin, util::Rate::fromInt(-1));
     EXPECT_EQ(changed.count(), 0);
 
     f.btnPost->click();
@@ -580,7 +580,7 @@ TEST_F(ParametrelerFormTest, KaydetHandsTheEditsToTheServiceOnce)
     const auto before = changed.at(0).at(0).value<settings::Settings>();
     EXPECT_FALSE(before.flags.isChecked(flag::RefuseOutOfStock));
     EXPECT_TRUE(service().flag(flag::RefuseOutOfStock));
-    EXPECT_EQ(service().current().profitMargin, 25);
+    EXPECT_EQ(service().current().profitMargin, util::Rate::fromInt(25));
 }
 
 TEST_F(ParametrelerFormTest, AFileThatCannotBeWrittenKeepsTheWindowAndTheSavedSettings)

@@ -4,22 +4,6 @@
 using namespace zelvio::datastore;
 using zelvio::test::DbTest;
 
-TEST(Dortislem, FourOperationsAndSafeDivision)
-{
-    struct Case {
-        double a;
-        const char *op;
-        double b;
-        double expected;
-    } cases[] = {
-        {7, "+", 3, 10}, {7, "-", 3, 4}, {7, "*", 3, 21}, {7.5, "/", 2.5, 3}, {7, "/", 0, 0}, {0, "/", 7, 0}, {7, "%", 3, 0}, {7, "", 3, 0},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.op);
-        EXPECT_DOUBLE_EQ(TDM::dortislem(c.a, QString::fromLatin1(c.op), c.b), c.expected);
-    }
-}
-
 TEST_F(DbTest, ReceiptAndCountTablesCutLongValues)
 {
     const int row = dm->FisPrintT.appendRow({{QStringLiteral("Barkod"), QString(200, QLatin1Char('1'))},

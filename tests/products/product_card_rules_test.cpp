@@ -10,6 +10,7 @@ namespace zelvio::products {
 namespace {
 
 using util::Money;
+using util::Rate;
 
 class ProductRulesTest : public test::DbTest {
 protected:
@@ -102,7 +103,7 @@ TEST_F(ProductRulesTest, ListsOfferWhatIsInUseAndTheProductsOwn)
 
 struct MarginCase {
     const char *purchase;
-    double margin;
+    const char *margin;
     int vat;
     const char *sale;
 };
@@ -112,20 +113,29 @@ class MarginPrice : public ::testing::TestWithParam<MarginCase> {};
 TEST_P(MarginPrice, PurchaseTimesMarginTimesVat)
 {
     const MarginCase &c = GetParam();
-    EXPECT_EQ(marginPrice(Money::parseDb(QString::fromLatin1(c.purchase)), c.margin, c.vat),
+    EXPECT_EQ(marginPrice(Money::parseDb(QString::fromLatin1(c.purchase)), Rate::parseDb(QString::fromLatin1(c.margin)), c.vat),
               Money::parseDb(QString::fromLatin1(c.sale)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarginPrice,
-                         ::testing::Values(MarginCase{"10", 25, 20, "15"}, MarginCase{"10", 25, 0, "12.5"},
-                                           MarginCase{"3.33", 10, 18, "4.32"}, MarginCase{"0.10", 12.5, 1, "0.11"}));
+                         ::testing::Values(MarginCase{"10", "25", 20, "15"}, MarginCase{"10", "25", 0, "12.5"},
+                                           MarginCase{"3.33", "10", 18, "4.32"}, MarginCase{"0.10", "12.5", 1, "0.11"},
+                                           // Exactly half a kuruş goes up; in doubles these are just below it.
+                                           MarginCase{"1.15", "10", 0, "1.27"}, MarginCase{"2.05", "10", 0, "2.26"},
+                                           MarginCase{"0.15", "50", 0, "0.23"}, MarginCase{"0.75", "70", 0, "1.28"},
+                                           // One rounding of the whole price: 0,0045 × 1,11 is 0,004995;
+                                           // rounding the margin step to four places first made it
+                                           // 0,0050 and the price 0,01.
+                                           MarginCase{"0.0045", "11", 0, "0"},
+                                           MarginCase{"0.0045", "11.11", 0, "0"},
+                                           MarginCase{"0.0045", "12", 0, "0.01"}));
 
 TEST(ProductRules, RefusalsInTheCardsOrder)
 {
-    EXPECT_EQ(marginRefusal(-1, Money::fromInt(10)), text::NoMarginMessage);
-    EXPECT_EQ(marginRefusal(0, Money()), text::NoMarginMessage);
-    EXPECT_EQ(marginRefusal(25, Money()), text::NoPurchasePriceForMargin);
-    EXPECT_TRUE(marginRefusal(25, Money::fromInt(10)).isEmpty());
+    EXPECT_EQ(marginRefusal(Rate::fromInt(-1), Money::fromInt(10)), text::NoMarginMessage);
+    EXPECT_EQ(marginRefusal(Rate(), Money()), text::NoMarginMessage);
+    EXPECT_EQ(marginRefusal(Rate::fromInt(25), Money()), text::NoPurchasePriceForMargin);
+    EXPECT_TRUE(marginRefusal(Rate::fromUnits(1), Money::fromInt(10)).isEmpty());
 
     EXPECT_EQ(priceRefusal(Money(), Money()), text::NoPurchasePriceMessage);
     EXPECT_EQ(priceRefusal(Money::fromInt(-1), Money::fromInt(5)), text::NoPurchasePriceMessage);

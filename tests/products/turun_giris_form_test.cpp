@@ -337,7 +337,7 @@ TEST_F(ProductCardTest, SalePriceFromTheMargin)
     open(Mode::Insert);
     form->btnKarMarjiClick();
     EXPECT_EQ(prompter.last(), text::NoMarginMessage);
-    changeSettings([](settings::Settings &s) { s.profitMargin = 25; });
+    changeSettings([](settings::Settings &s) { s.profitMargin = util::Rate::fromInt(25); });
     form->btnKarMarjiClick();
     EXPECT_EQ(prompter.last(), text::NoPurchasePriceForMargin);
     form->URUN_ALISFIYAT->setValue(10);

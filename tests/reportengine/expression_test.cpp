@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zelvio::reportengine {
 namespace {
 
@@ -125,6 +127,33 @@ TEST(Expression, SumsOfMoneyAreExact)
     for (int i = 0; i < 1000; ++i)
         dbSum = add(dbSum, Value::fromVariant(QVariant(0.1)));
     EXPECT_EQ(dbSum.toText(), QStringLiteral("100"));
+}
+
+// A report's total and the receipt's: the same lines give the same kuruş, halves away from zero,
+// however many places the lines have.
+TEST(Expression, ReportSumsRoundAsTheReceiptDoes)
+{
+    const std::vector<std::vector<const char16_t *>> baskets = {
+        {u"0.0025", u"0.0025"},            // 0,005: up to 0,01
+        {u"1.2345", u"2.0005", u"-0.0001"}, // 3,2349
+        {u"0.1", u"0.2", u"0.0049"},        // 0,3049: stays 0,30
+        {u"-0.0025", u"-0.0025"},           // -0,005: away from zero
+        {u"999999.995"},
+    };
+    for (const auto &lines : baskets) {
+        util::Money receipt;
+        Value report(std::int64_t(0));
+        for (const char16_t *line : lines) {
+            const util::Money amount = util::Money::parseDb(QString::fromUtf16(line));
+            receipt += amount;
+            report = add(report, Value::fromVariant(QVariant::fromValue(amount)));
+        }
+        SCOPED_TRACE(receipt.toDbText().toStdString());
+        EXPECT_EQ(formatValue(report, DisplayFormat{FormatKind::Number, QStringLiteral("#,##0.00")}), receipt.toDisplay(2));
+        ASSERT_TRUE(report.toDecimal());
+        EXPECT_EQ(report.toDecimal()->to<4>(), receipt);
+        EXPECT_EQ(report.toDecimal()->rounded(2).to<4>(), receipt.rounded(2));
+    }
 }
 
 struct ParseError {

@@ -52,7 +52,7 @@ TEST_F(SettingsStoreTest, FirstRunWithoutFilesGivesTheDefaults)
     EXPECT_EQ(scale.baudRate, 9600);
     EXPECT_EQ(scale.dataBits, 8);
     EXPECT_EQ(scale.stopBits, StopBits::One);
-    EXPECT_EQ(s.profitMargin, -1);
+    EXPECT_EQ(s.profitMargin, util::Rate::fromInt(-1));
     EXPECT_EQ(s.keyWidth, QStringLiteral("112"));
     EXPECT_EQ(s.keyHeight, QStringLiteral("76"));
     EXPECT_TRUE(s.receiptPrinter.isEmpty());
@@ -70,7 +70,7 @@ Settings everythingChanged()
     s.display = DisplaySettings{1, 2, 4, 6, 2, 2, 3, 1};
     s.display.vendorAddress = QStringLiteral("www.örnek-market.com.tr");
     s.scale = ScaleSettings{1, 1, 4, 8, 13, 1, 1};
-    s.profitMargin = 12.5;
+    s.profitMargin = util::Rate::parseDb(u"12.5");
     s.keyWidth = QStringLiteral("140");
     s.keyHeight = QStringLiteral("abc"); // kept as typed
     return s;
@@ -267,25 +267,30 @@ TEST_F(SettingsStoreTest, KeySizeMinusOneMeansDefaultSize)
 }
 
 struct MarginCase {
-    double value;
+    const char16_t *value; // database form
     const char16_t *text;
 };
 
 TEST(Margin, WrittenWithCommaInShortestForm)
 {
-    const MarginCase cases[] = {{12.5, u"12,5"}, {25, u"25"}, {-1, u"-1"}, {0.1, u"0,1"}, {33.33, u"33,33"}, {0, u"0"}};
+    const MarginCase cases[] = {{u"12.5", u"12,5"}, {u"25", u"25"},       {u"-1", u"-1"},
+                                {u"0.1", u"0,1"},   {u"33.33", u"33,33"}, {u"0", u"0"}, {u"0.00001", u"0,00001"}};
     for (const MarginCase &c : cases) {
-        EXPECT_EQ(marginText(c.value), QString::fromUtf16(c.text));
-        EXPECT_DOUBLE_EQ(marginFromText(QString::fromUtf16(c.text)), c.value);
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const util::Rate value = util::Rate::parseDb(QString::fromUtf16(c.value));
+        EXPECT_EQ(marginText(value), QString::fromUtf16(c.text));
+        EXPECT_EQ(marginFromText(QString::fromUtf16(c.text)), value);
     }
 }
 
 TEST(Margin, ReadsHandEditedTexts)
 {
-    EXPECT_DOUBLE_EQ(marginFromText(QStringLiteral("12.5")), 12.5);
-    EXPECT_DOUBLE_EQ(marginFromText(QStringLiteral("1.234,5")), 1234.5);
-    EXPECT_DOUBLE_EQ(marginFromText(QStringLiteral(" 20 ")), 20);
-    EXPECT_DOUBLE_EQ(marginFromText(QStringLiteral("yüzde 20")), -1);
+    const MarginCase cases[] = {{u"12.5", u"12.5"}, {u"1234.5", u"1.234,5"}, {u"20", u" 20 "},
+                                {u"-1", u"yüzde 20"}, {u"-1", u""}, {u"-1", u"12,5,5"}};
+    for (const MarginCase &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(marginFromText(QString::fromUtf16(c.text)), util::Rate::parseDb(QString::fromUtf16(c.value)));
+    }
 }
 
 TEST(ReceiptPrinter, SavedPrinterOnlyWhileInstalled)
