@@ -4,6 +4,7 @@
 #include "session/app_context.h"
 #include "session/run_command.h"
 #include "ui/menu_button.h"
+#include "ui/permission_gate.h"
 #include "util/prompter.h"
 
 #include <QAction>
@@ -16,7 +17,7 @@
 namespace zelvio::app {
 
 CommandRegistry::CommandRegistry(session::AppContext &context, WindowRegistry &windows, QObject *parent)
-    : QObject(parent), m_context(context), m_windows(windows)
+    : QObject(parent), m_context(context), m_windows(windows), m_gate(new ui::PermissionGate(context.session(), this))
 {
 }
 
@@ -33,6 +34,7 @@ void CommandRegistry::add(Command command)
     }
     if (command.onScreen && (command.isMenu || !command.parent.isEmpty()))
         throw std::logic_error("a command of the counter screen in a menu: " + command.id.toStdString());
+    m_gate->add(command.id, command.permission, {}, command.enabled);
     m_commands.push_back(std::move(command));
     if (m_isBuilt) {
         m_built.emplace_back();
@@ -115,6 +117,8 @@ void CommandRegistry::buildCommand(size_t i)
     }
     b.action->setObjectName(c.id);
     b.action->setData(c.data);
+    // The toolbar button shows its action, so the action alone carries the permission.
+    m_gate->addControl(c.id, b.action);
     if (!c.key.isEmpty()) {
         b.action->setShortcut(c.key);
         // The window owns the shortcut, so it works while the menu is closed.
@@ -164,7 +168,7 @@ void CommandRegistry::run(const QString &id)
     if (c->administratorOnly && !m_context.session().user().administrator)
         return;
     // Checked again here: trigger() is also called directly, and a rule may have changed since.
-    if (isDenied(id) || (c->enabled && !c->enabled()))
+    if (!m_gate->enabled(id))
         return;
     session::runCommand(m_context, [this, c] { execute(*c); });
     updateEnabled();
@@ -194,26 +198,8 @@ void CommandRegistry::showAdministratorCommands(bool administrator)
     }
 }
 
-void CommandRegistry::applyPermissions(const session::PermissionTest &test)
-{
-    if (!test)
-        return;
-    for (const Command &c : m_commands) {
-        if (!c.permission.isEmpty() && test(c.permission) == 1 && !m_denied.contains(c.id))
-            m_denied << c.id;
-    }
-    updateEnabled();
-}
+bool CommandRegistry::isDenied(const QString &id) const { return !m_gate->allows(id); }
 
-bool CommandRegistry::isDenied(const QString &id) const { return m_denied.contains(id); }
-
-void CommandRegistry::updateEnabled()
-{
-    for (size_t i = 0; i < m_commands.size() && i < m_built.size(); ++i) {
-        const Command &c = m_commands[i];
-        if (QAction *a = m_built[i].action)
-            a->setEnabled(!isDenied(c.id) && (!c.enabled || c.enabled()));
-    }
-}
+void CommandRegistry::updateEnabled() { m_gate->update(); }
 
 } // namespace zelvio::app

@@ -19,6 +19,9 @@ class QToolButton;
 namespace zelvio::session {
 class AppContext;
 }
+namespace zelvio::ui {
+class PermissionGate;
+}
 
 namespace zelvio::app {
 
@@ -83,9 +86,9 @@ public:
 
     // Administrator-only commands are visible exactly to the administrator.
     void showAdministratorCommands(bool administrator);
-    // Takes away every command whose path the test denies (answers 1). Applied once after login;
-    // nothing enables such a command again while the program runs, whatever its own rule says.
-    void applyPermissions(const session::PermissionTest &test);
+    // Whether the logged-in user's rights take the command away (its path answers 1). Asked of the
+    // session each time, through the same gate as every window's commands: a new login applies at
+    // once, and no rule of the command enables it while it is denied.
     bool isDenied(const QString &id) const;
     // Enables each command by its permission and its own rule as they are now.
     void updateEnabled();
@@ -110,7 +113,7 @@ private:
     QPointer<QToolBar> m_toolbar;
     QPointer<QAction> m_before;
     bool m_isBuilt = false;
-    QStringList m_denied;
+    ui::PermissionGate *m_gate = nullptr;
 };
 
 } // namespace zelvio::app

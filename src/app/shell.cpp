@@ -292,7 +292,6 @@ StartupSteps Shell::defaultStartupSteps()
         if (!invalid.isEmpty())
             m_context->prompter().errorMessage(invalid);
     };
-    s.permission = [this](const QString &path) { return m_context->session().SetYetki(path); };
     s.displayInUse = [this] { return m_context->settings().current().display.isOn(); };
     s.displayWelcome = [this] { m_display->greetNextCustomer(); };
     s.endProgram = endProgram;

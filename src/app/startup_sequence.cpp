@@ -85,10 +85,8 @@ bool runStartupSecondHalf(TKavrena_Form &form, CommandRegistry &commands, sessio
     call(s.buildQuickSaleKeys);
     form.PanIskonto->setVisible(!flag(settings::flag::HideDiscount));
 
-    if (!user.administrator) {
+    if (!user.administrator)
         call(s.resetPermissions);
-        commands.applyPermissions(s.permission);
-    }
     form.eBarkod->setFocus();
     if (s.displayInUse && s.displayInUse())
         call(s.displayWelcome);

@@ -26,15 +26,15 @@ struct StartupSteps {
     std::function<void()> loadCurrencyRates;    // DovizFirstValues
     std::function<void()> resetCompany;         // company window ResetForm
     std::function<void()> buildQuickSaleKeys;   // HizliSatisTuslari
-    std::function<void()> resetPermissions;     // permission editor Reset for the logged-in user
-    session::PermissionTest permission;         // SetYetki
+    std::function<void()> resetPermissions;     // the logged-in user's rights into the session
     std::function<bool()> displayInUse;         // customer display selected
     std::function<void()> displayWelcome;       // Display_Welcome
     std::function<void(int)> endProgram;        // end at once
 };
 
 // Runs the second half of the start-up in its order: settings flags from the context's settings
-// service, the user from its session, the permissions onto the command registry. Returns false when
+// service, the user from its session, the user's rights into the session (the command registry and
+// every window follow them from there). Returns false when
 // the program is ending (cancelled login, failed lookups); the user has been told where there is
 // something to tell.
 bool runStartupSecondHalf(TKavrena_Form &form, CommandRegistry &commands, session::AppContext &context,

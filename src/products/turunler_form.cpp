@@ -14,6 +14,7 @@
 #include "ui/grid_layout_file.h"
 #include "ui/keyset_model.h"
 #include "ui/keyset_view.h"
+#include "ui/permission_gate.h"
 #include "ui/text_fit.h"
 
 #include <QHBoxLayout>
@@ -125,6 +126,16 @@ Turunler_Form::Turunler_Form(session::AppContext &context, Role role, QWidget *p
 
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { gridDblClick(); });
     connect(grid, &ui::KeysetView::enterPressed, this, [this] { gridEnter(); });
+
+    // Each guarded command is named by its permission path, with the buttons and menu items that start it.
+    namespace perm = catalogue_permission;
+    m_gate = new ui::PermissionGate(context.session(), this);
+    m_gate->add(perm::New, perm::New, {btnYeni, pmYeni});
+    m_gate->add(perm::Edit, perm::Edit, {btnDuzelt, pmDuzelt, btnIncele, pmIncele, btnBul});
+    m_gate->add(perm::Delete, perm::Delete, {btnSil});
+    m_gate->add(perm::Movements, perm::Movements, {btnHareketler});
+    m_gate->add(perm::RecordInfo, perm::RecordInfo, {btnKayitBilgi, pmKayitBilgi});
+    connect(m_gate, &ui::PermissionGate::rightsChanged, this, &Turunler_Form::applyPermissions);
     setDefaultLayout();
 }
 
@@ -162,7 +173,7 @@ void Turunler_Form::saveLayout() const
     // Columns hidden because this user may not see them are not the user's layout: the file keeps
     // them as they were shown to a user who may.
     QHeaderView *h = grid->horizontalHeader();
-    const bool guarded = !m_context.session().isAllowed(catalogue_permission::Edit);
+    const bool guarded = !m_gate->allows(catalogue_permission::Edit);
     const int kdv = model->columnOf(kdvField);
     const int stock = model->columnOf(stockField);
     if (guarded) {
@@ -178,22 +189,9 @@ void Turunler_Form::saveLayout() const
 
 void Turunler_Form::applyPermissions()
 {
-    const session::Session &s = m_context.session();
-    const bool canNew = s.isAllowed(catalogue_permission::New);
-    const bool canEdit = s.isAllowed(catalogue_permission::Edit);
-    const bool canInfo = s.isAllowed(catalogue_permission::RecordInfo);
-    btnYeni->setEnabled(canNew);
-    pmYeni->setEnabled(canNew);
-    btnDuzelt->setEnabled(canEdit);
-    pmDuzelt->setEnabled(canEdit);
-    btnIncele->setEnabled(canEdit);
-    pmIncele->setEnabled(canEdit);
-    btnBul->setEnabled(canEdit);
-    btnSil->setEnabled(s.isAllowed(catalogue_permission::Delete));
-    btnHareketler->setEnabled(s.isAllowed(catalogue_permission::Movements));
-    btnKayitBilgi->setEnabled(canInfo);
-    pmKayitBilgi->setEnabled(canInfo);
-    if (!canEdit) {
+    m_gate->update();
+    // Who may not edit sees neither the VAT nor the stock column.
+    if (!m_gate->allows(catalogue_permission::Edit)) {
         grid->setColumnHidden(model->columnOf(kdvField), true);
         grid->setColumnHidden(model->columnOf(stockField), true);
     }
@@ -335,25 +333,25 @@ void Turunler_Form::openCard(int mode)
 
 void Turunler_Form::btnYeniClick()
 {
-    if (m_context.session().isAllowed(catalogue_permission::New))
+    if (m_gate->allows(catalogue_permission::New))
         openCard(int(TurunGiris_Form::Mode::Insert));
 }
 
 void Turunler_Form::btnDuzeltClick()
 {
-    if (m_context.session().isAllowed(catalogue_permission::Edit))
+    if (m_gate->allows(catalogue_permission::Edit))
         openCard(int(TurunGiris_Form::Mode::Edit));
 }
 
 void Turunler_Form::btnInceleClick()
 {
-    if (m_context.session().isAllowed(catalogue_permission::Edit))
+    if (m_gate->allows(catalogue_permission::Edit))
         openCard(int(TurunGiris_Form::Mode::Browse));
 }
 
 void Turunler_Form::btnSilClick()
 {
-    if (!m_context.session().isAllowed(catalogue_permission::Delete))
+    if (!m_gate->allows(catalogue_permission::Delete))
         return;
     const qint64 id = currentProductId();
     if (id == 0)
@@ -369,7 +367,7 @@ void Turunler_Form::btnSilClick()
 
 void Turunler_Form::btnBulClick()
 {
-    if (!m_context.session().isAllowed(catalogue_permission::Edit))
+    if (!m_gate->allows(catalogue_permission::Edit))
         return;
     session::runCommand(m_context, [&] {
         if (m_findRunner)
@@ -381,7 +379,7 @@ void Turunler_Form::btnBulClick()
 
 void Turunler_Form::btnHareketlerClick()
 {
-    if (!m_context.session().isAllowed(catalogue_permission::Movements))
+    if (!m_gate->allows(catalogue_permission::Movements))
         return;
     const qint64 id = currentProductId();
     if (id == 0)
@@ -397,7 +395,7 @@ void Turunler_Form::btnHareketlerClick()
 
 void Turunler_Form::btnKayitBilgiClick()
 {
-    if (!m_context.session().isAllowed(catalogue_permission::RecordInfo))
+    if (!m_gate->allows(catalogue_permission::RecordInfo))
         return;
     const qint64 id = currentProductId();
     if (id == 0)

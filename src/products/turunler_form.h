@@ -16,6 +16,7 @@ class AppContext;
 namespace zelvio::ui {
 class KeysetModel;
 class KeysetView;
+class PermissionGate;
 } // namespace zelvio::ui
 
 namespace zelvio::products {
@@ -134,6 +135,7 @@ private:
     std::function<TurunHareket_Form *()> m_movements;
     std::function<TKayitBilgi_Form *()> m_recordInfo;
     std::function<void(qint64)> m_removeButton;
+    ui::PermissionGate *m_gate = nullptr;
     std::function<void(qint64)> m_label;
     std::function<void(Turunler_Form &)> m_findRunner;
     TurunGiris_Form *m_ownCard = nullptr;

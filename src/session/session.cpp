@@ -21,6 +21,13 @@ void Session::setUser(const LoggedInUser &user)
         return;
     m_user = user;
     Q_EMIT userChanged();
+    Q_EMIT permissionsChanged();
+}
+
+void Session::setPermissionTest(PermissionTest test)
+{
+    m_permission = std::move(test);
+    Q_EMIT permissionsChanged();
 }
 
 int Session::SetYetki(const QString &path) const

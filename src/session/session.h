@@ -37,7 +37,7 @@ public:
 
     // The permission test (the permission editor's store after login). Until one is set every path
     // is allowed, as it is for the administrator.
-    void setPermissionTest(PermissionTest test) { m_permission = std::move(test); }
+    void setPermissionTest(PermissionTest test);
     int SetYetki(const QString &path) const;
     bool isAllowed(const QString &path) const { return SetYetki(path) != 1; }
 
@@ -48,6 +48,8 @@ public:
 
 Q_SIGNALS:
     void userChanged();
+    // Another user logged in or the rights were read again: what the user may do may differ.
+    void permissionsChanged();
 
 private:
     datastore::TDM &m_dm;

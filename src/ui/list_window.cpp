@@ -7,6 +7,7 @@
 #include "session/run_command.h"
 #include "ui/data_grid.h"
 #include "ui/form_binding.h"
+#include "ui/permission_gate.h"
 #include "util/prompter.h"
 
 #include <QComboBox>
@@ -49,7 +50,18 @@ private:
     QSpinBox *m_box;
 };
 
-int indexOf(ListCommand command) { return static_cast<int>(command); }
+QString commandName(ListCommand command)
+{
+    switch (command) {
+    case ListCommand::Insert:
+        return QStringLiteral("btnEkle");
+    case ListCommand::Edit:
+        return QStringLiteral("btnDuzelt");
+    case ListCommand::Delete:
+        break;
+    }
+    return QStringLiteral("btnSil");
+}
 
 } // namespace
 
@@ -69,6 +81,12 @@ ListWindow::ListWindow(session::AppContext &context, datastore::Dataset &dataset
     for (QPushButton *b : {btnEkle, btnDuzelt, btnSil, btnKapat})
         m_toolbar->addWidget(b);
     m_toolbar->addStretch();
+
+    m_gate = new PermissionGate(m_context.session(), this);
+    m_gate->add(commandName(ListCommand::Insert), {}, {btnEkle}, [this] { return m_dataset.isOpen() && !m_dataset.isEditing(); });
+    m_gate->add(commandName(ListCommand::Edit), {}, {btnDuzelt}, [this] { return hasRow() && !m_dataset.isEditing(); });
+    m_gate->add(commandName(ListCommand::Delete), {}, {btnSil}, [this] { return hasRow() && !m_dataset.isEditing(); });
+    connect(m_gate, &PermissionGate::rightsChanged, this, &ListWindow::updateModes);
 
     m_grid = new DataGrid(this);
 
@@ -190,19 +208,10 @@ QPushButton *ListWindow::addToolbarButton(const QString &name, const QString &ca
 
 void ListWindow::setPermission(ListCommand command, const QString &path)
 {
-    m_permissionPaths[size_t(indexOf(command))] = path;
-    readPermissions();
+    m_gate->setPath(commandName(command), path);
 }
 
-void ListWindow::readPermissions()
-{
-    for (int i = 0; i < commandCount; ++i) {
-        const QString &path = m_permissionPaths[size_t(i)];
-        m_allowed[size_t(i)] = path.isEmpty() || m_context.session().isAllowed(path);
-    }
-}
-
-bool ListWindow::isAllowed(ListCommand command) const { return m_allowed[size_t(indexOf(command))]; }
+bool ListWindow::isAllowed(ListCommand command) const { return m_gate->allows(commandName(command)); }
 
 int ListWindow::Giris()
 {
@@ -234,8 +243,6 @@ bool ListWindow::hasRow() const { return m_dataset.isOpen() && m_dataset.recNo()
 void ListWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Permissions are read each time the window is shown.
-    readPermissions();
     if (!m_dataset.isEditing())
         showCurrentRow();
     updateModes();
@@ -252,11 +259,8 @@ void ListWindow::showCurrentRow()
 void ListWindow::updateModes()
 {
     const bool editing = m_dataset.isEditing();
-    const bool open = m_dataset.isOpen();
     const bool row = hasRow();
-    btnEkle->setEnabled(!editing && open && isAllowed(ListCommand::Insert));
-    btnDuzelt->setEnabled(!editing && row && isAllowed(ListCommand::Edit));
-    btnSil->setEnabled(!editing && row && isAllowed(ListCommand::Delete));
+    m_gate->update();
     btnKapat->setEnabled(!editing);
     PanelData->setEnabled(editing);
     for (QPushButton *b : {btnKaydet, btnVazgec}) {
@@ -284,7 +288,7 @@ void ListWindow::focusAfterRefusal(const QString &message)
 
 void ListWindow::btnEkleClick()
 {
-    if (!m_dataset.isOpen() || m_dataset.isEditing() || !isAllowed(ListCommand::Insert))
+    if (!m_gate->enabled(commandName(ListCommand::Insert)))
         return;
     if (!session::runCommand(m_context, [this] { m_dataset.append(); }))
         return;
@@ -298,7 +302,7 @@ void ListWindow::btnEkleClick()
 
 void ListWindow::btnDuzeltClick()
 {
-    if (!hasRow() || m_dataset.isEditing() || !isAllowed(ListCommand::Edit))
+    if (!m_gate->enabled(commandName(ListCommand::Edit)))
         return;
     if (!session::runCommand(m_context, [this] { m_dataset.edit(); }))
         return;
@@ -344,7 +348,7 @@ void ListWindow::deleteRow() { m_dataset.remove(); }
 
 void ListWindow::btnSilClick()
 {
-    if (!hasRow() || m_dataset.isEditing() || !isAllowed(ListCommand::Delete))
+    if (!m_gate->enabled(commandName(ListCommand::Delete)))
         return;
     const QString refusal = deleteRefusal();
     if (!refusal.isEmpty()) {

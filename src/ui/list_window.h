@@ -5,8 +5,6 @@
 #include <QDialog>
 #include <QList>
 
-#include <array>
-
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
@@ -26,6 +24,7 @@ class AppContext;
 namespace zelvio::ui {
 
 class DataGrid;
+class PermissionGate;
 
 // The toolbar commands of a list window that a permission can take away.
 enum class ListCommand { Insert, Edit, Delete };
@@ -98,7 +97,8 @@ protected:
     void addBox(QWidget *box, const QString &field, const QString &caption, int tag = 10);
     // A toolbar button of the window's own, placed before "Kapat".
     QPushButton *addToolbarButton(const QString &name, const QString &caption);
-    // The permission path a command needs; tested each time the window is shown.
+    // The permission path a command needs, asked of the logged-in user's rights whenever the
+    // command is offered or started.
     void setPermission(ListCommand command, const QString &path);
     // false: Esc closes the window (dropping an edit) instead of cancelling the edit first.
     void setEscapeCancelsEdit(bool on) { m_escapeCancelsEdit = on; }
@@ -133,7 +133,6 @@ protected:
 
 private:
     void addRow(const QString &caption, QWidget *field, QLayout *layout);
-    void readPermissions();
 
     session::AppContext &m_context;
     datastore::Dataset &m_dataset;
@@ -141,9 +140,7 @@ private:
     QFormLayout *m_form = nullptr;
     QHBoxLayout *m_toolbar = nullptr;
     QList<QWidget *> m_boxes;
-    static constexpr int commandCount = 3;
-    std::array<QString, commandCount> m_permissionPaths;
-    std::array<bool, commandCount> m_allowed{true, true, true};
+    PermissionGate *m_gate = nullptr;
     bool m_escapeCancelsEdit = true;
 };
 

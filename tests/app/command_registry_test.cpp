@@ -232,7 +232,7 @@ TEST_F(CommandRegistryTest, AWindowIsMadeOnFirstUseOnceAndTheCommandsHooksRun)
     EXPECT_EQ(afterEach, 3);
 }
 
-TEST_F(CommandRegistryTest, PermissionsDisableForGoodAndTheAdministratorsCommandsStayHis)
+TEST_F(CommandRegistryTest, PermissionsDisableAndTheAdministratorsCommandsStayHis)
 {
     int runs = 0;
     Command guarded{QStringLiteral("btnKorunan"), QStringLiteral("KORUNAN")};
@@ -246,7 +246,7 @@ TEST_F(CommandRegistryTest, PermissionsDisableForGoodAndTheAdministratorsCommand
     build();
     EXPECT_FALSE(commands->action(QStringLiteral("btnYonetici"))->isVisible());
 
-    commands->applyPermissions([](const QString &path) { return path == QLatin1String("KORUNAN") ? 1 : 2; });
+    context->get().session().setPermissionTest([](const QString &path) { return path == QLatin1String("KORUNAN") ? 1 : 2; });
     EXPECT_FALSE(commands->button(QStringLiteral("btnKorunan"))->isEnabled());
     commands->button(QStringLiteral("btnKorunan"))->click();
     commands->trigger(QStringLiteral("btnKorunan"));
@@ -284,7 +284,7 @@ TEST_F(CommandRegistryTest, ScreenCommandsFollowTheirRuleButNeverOutliveTheirPer
     toggle.checkable = true;
     commands->add(toggle);
     EXPECT_EQ(commands->button(QStringLiteral("aOde")), nullptr); // no toolbar button of its own
-    commands->applyPermissions([](const QString &path) { return path == QLatin1String("KORUNAN") ? 1 : 2; });
+    context->get().session().setPermissionTest([](const QString &path) { return path == QLatin1String("KORUNAN") ? 1 : 2; });
 
     const auto enabled = [&](const char *id) { return commands->action(QString::fromLatin1(id))->isEnabled(); };
     EXPECT_FALSE(enabled("aOde"));
@@ -305,6 +305,60 @@ TEST_F(CommandRegistryTest, ScreenCommandsFollowTheirRuleButNeverOutliveTheirPer
     EXPECT_TRUE(commands->action(QStringLiteral("aIade"))->isChecked());
     commands->trigger(QStringLiteral("aIade"));
     EXPECT_FALSE(commands->action(QStringLiteral("aIade"))->isChecked());
+}
+
+// A denied window is out of reach by every way in: its toolbar button, its menu item, its key and a
+// direct call; the next login's rights apply at once, both ways.
+TEST_F(CommandRegistryTest, ADeniedWindowIsReachedByNoPathUntilALoginAllowsIt)
+{
+    windows->add<TDeneme_Form>(QStringLiteral("TDeneme_Form"));
+    commands->add({QStringLiteral("mnuDeneme"), QStringLiteral("DENEME"), {}, true});
+    Command item{QStringLiteral("aDeneme"), QStringLiteral("Deneme"), QStringLiteral("mnuDeneme")};
+    item.permission = QStringLiteral("DENEME\\PENCERE");
+    item.window = QStringLiteral("TDeneme_Form");
+    item.key = QKeySequence(Qt::Key_F7);
+    commands->add(item);
+    Command button{QStringLiteral("btnDeneme"), QStringLiteral("DENEME PENCERESİ")};
+    button.permission = item.permission;
+    button.window = item.window;
+    commands->add(button);
+    build();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    QStringList denied{item.permission};
+    const auto logInWith = [&](const char *name) {
+        context->logIn(QString::fromLatin1(name));
+        context->get().session().setPermissionTest([&denied](const QString &path) { return denied.contains(path) ? 1 : 2; });
+    };
+    const auto tryEveryPath = [&] {
+        commands->button(QStringLiteral("btnDeneme"))->click();
+        commands->action(QStringLiteral("aDeneme"))->trigger();
+        QTest::keyClick(&form, Qt::Key_F7);
+        commands->trigger(QStringLiteral("aDeneme"));
+        commands->trigger(QStringLiteral("btnDeneme"));
+    };
+
+    logInWith("kasiyer");
+    EXPECT_FALSE(commands->button(QStringLiteral("btnDeneme"))->isEnabled());
+    EXPECT_FALSE(commands->action(QStringLiteral("aDeneme"))->isEnabled());
+    tryEveryPath();
+    EXPECT_EQ(TDeneme_Form::opened, 0);
+    EXPECT_TRUE(prompter.shown.empty());
+
+    denied.clear();
+    logInWith("mudur");
+    EXPECT_TRUE(commands->button(QStringLiteral("btnDeneme"))->isEnabled());
+    EXPECT_TRUE(commands->action(QStringLiteral("aDeneme"))->isEnabled());
+    tryEveryPath();
+    EXPECT_EQ(TDeneme_Form::opened, 5);
+
+    denied = {item.permission};
+    logInWith("kasiyer");
+    tryEveryPath();
+    EXPECT_EQ(TDeneme_Form::opened, 5);
+    EXPECT_FALSE(commands->action(QStringLiteral("aDeneme"))->isEnabled());
 }
 
 TEST_F(CommandRegistryTest, AKeyRunsItsCommand)

@@ -49,8 +49,10 @@ protected:
         s.loadCurrencyRates = [log] { *log << "rates"; };
         s.resetCompany = [log] { *log << "company"; };
         s.buildQuickSaleKeys = [log] { *log << "quickSale"; };
-        s.resetPermissions = [log] { *log << "permissions"; };
-        s.permission = [this](const QString &path) { return denied.contains(path) ? 1 : 2; };
+        s.resetPermissions = [log, this] {
+            *log << "permissions";
+            context().session().setPermissionTest([this](const QString &path) { return denied.contains(path) ? 1 : 2; });
+        };
         s.displayInUse = [this] { return displayOn; };
         s.displayWelcome = [log] { *log << "welcome"; };
         s.endProgram = [this](int code) { endedWith = code; };

@@ -299,6 +299,20 @@ TEST_F(CatalogueTest, PermissionsAreAppliedEachTimeTheListIsShown)
     EXPECT_TRUE(list->btnDuzelt->isEnabled());
     EXPECT_TRUE(list->btnSil->isEnabled());
     EXPECT_FALSE(list->grid->isColumnHidden(list->model->columnOf(QStringLiteral("URUN_KDV"))));
+
+    // Another login's rights apply at once, to the buttons, the menu items and the handlers.
+    const QStringList deniedNext{catalogue_permission::New, catalogue_permission::RecordInfo};
+    testContext().logIn(QStringLiteral("stajyer"));
+    context().session().setPermissionTest([deniedNext](const QString &path) { return deniedNext.contains(path) ? 1 : 2; });
+    EXPECT_FALSE(list->btnYeni->isEnabled());
+    EXPECT_FALSE(list->pmYeni->isEnabled());
+    EXPECT_FALSE(list->btnKayitBilgi->isEnabled());
+    EXPECT_FALSE(list->pmKayitBilgi->isEnabled());
+    EXPECT_TRUE(list->btnSil->isEnabled());
+    list->pmYeni->trigger();
+    list->btnKayitBilgiClick();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(list->model->rowCount(), 1);
 }
 
 TEST_F(CatalogueTest, TheLayoutIsKeptInUrunlerIni)
