@@ -1,6 +1,6 @@
 #include "app/doviz_currency_rates.h"
 
-#include "reference/doviz_form.h"
+#include "reference/ui/doviz_form.h"
 
 namespace zelvio::app {
 

@@ -10,6 +10,7 @@
 #include "datastore/errors.h"
 #include "reportengine/ui/preview_window.h"
 #include "sale/info_receipt.h"
+#include "sale/print/report_receipt_printer.h"
 #include "sale/sale_texts.h"
 #include "session/app_context.h"
 #include "session/run_command.h"
@@ -38,7 +39,8 @@ SaleController::SaleController(TKavrena_Form &form, session::AppContext &context
                                CommandRegistry &commands, std::function<counter::TparaustuForm *()> changeWindow,
                                QObject *parent)
     : QObject(parent), m_form(form), m_context(context), m_counter(counter), m_commands(commands),
-      m_changeFactory(std::move(changeWindow)), m_recorder(context.dm().MyCon)
+      m_changeFactory(std::move(changeWindow)), m_recorder(context.dm().MyCon),
+      m_printer(std::make_unique<sale::ReportReceiptPrinter>([this]() -> reportengine::ReportPreviewer & { return receiptPreviewer(); }))
 {
     using Payment = counter::CustomerDisplay::Payment;
     const auto lines = [this] { return !m_counter.basket().isEmpty() && !m_finishing; };
@@ -195,9 +197,9 @@ void SaleController::SatisKaydet(int k)
     if (m_unprintedReceipt) {
         // The lines are still in the receipt table; the customer gets the receipt some other way.
         const sale::ReceiptValues values = *std::exchange(m_unprintedReceipt, std::nullopt);
-        const QString problem = sale::printInfoReceipt(receiptTemplate(),
-                                                       m_context.dm().FisPrintT, values, QString(), QString(),
-                                                       &receiptPreviewer());
+        sale::ReceiptDestination onScreen;
+        onScreen.preview = true;
+        const QString problem = m_printer->print(receiptTemplate(), m_context.dm().FisPrintT, values, onScreen);
         if (!problem.isEmpty())
             prompter.errorMessage(problem);
     }
@@ -235,13 +237,12 @@ QString SaleController::printReceipt()
         values.discount = basket.sIskonto();
         values.payment = paymentText();
 
-        reportengine::ReportPreviewer *previewer =
-            m_context.settings().flag(settings::flag::PreviewReceipt) ? &receiptPreviewer() : nullptr;
-        const QString printer = m_context.settings().current().receiptPrinter;
+        sale::ReceiptDestination destination;
+        destination.printer = m_context.settings().current().receiptPrinter;
+        destination.outputFile = m_receiptFile;
+        destination.preview = m_context.settings().flag(settings::flag::PreviewReceipt);
         bool printerMissing = false;
-        const QString problem = sale::printInfoReceipt(receiptTemplate(),
-                                                       dm.FisPrintT, values, printer, m_receiptFile, previewer,
-                                                       &printerMissing);
+        const QString problem = m_printer->print(receiptTemplate(), dm.FisPrintT, values, destination, &printerMissing);
         if (!problem.isEmpty() && printerMissing)
             m_unprintedReceipt = values;
         return problem;

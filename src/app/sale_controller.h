@@ -21,6 +21,9 @@ class TparaustuForm;
 namespace zelvio::reportengine {
 class ReportPreviewer;
 }
+namespace zelvio::sale {
+class ReceiptPrinter;
+}
 namespace zelvio::session {
 class AppContext;
 }
@@ -90,6 +93,7 @@ private:
     sale::SaleRecorder m_recorder;
     reportengine::ReportPreviewer *m_previewer = nullptr;
     std::unique_ptr<reportengine::ReportPreviewer> m_ownPreviewer;
+    std::unique_ptr<sale::ReceiptPrinter> m_printer;
     QString m_receiptFile;
     // The receipt of the sale just recorded when its printer is not installed: shown in the preview
     // after the message, so it can be printed elsewhere or saved.

@@ -4,7 +4,7 @@
 #include "datastore/dm.h"
 #include "products/turun_hareket_form.h"
 #include "products/turunler_form.h"
-#include "reports/vt_filter_form.h"
+#include "reports/ui/vt_filter_form.h"
 #include "session/app_context.h"
 #include "util/turkish_text.h"
 

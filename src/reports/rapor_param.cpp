@@ -3,12 +3,13 @@
 #include "datastore/dataset.h"
 #include "datastore/dm.h"
 #include "reportengine/report.h"
-#include "reportengine/ui/preview_window.h"
+#include "reportengine/report_previewer.h"
 #include "session/app_context.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <stdexcept>
 
 namespace zelvio::reports {
 
@@ -128,12 +129,11 @@ void TRaporParam::Execute()
     if (report.hasObject(QStringLiteral("raporTarih")))
         report.setText(QStringLiteral("raporTarih"), periodText());
 
-    if (m_previewer) {
-        m_previewer->preview(report);
-    } else {
-        reportengine::ui::WindowPreviewer window(m_context.prompter(), QApplication::activeWindow());
-        window.preview(report);
-    }
+    // A run started without a previewer is a fault of the caller, not of the report: it stops at the
+    // caller's command boundary instead of showing nothing.
+    if (!m_previewer)
+        throw std::logic_error("report run without a previewer");
+    m_previewer->preview(report);
     report.unbindAll();
 }
 

@@ -75,8 +75,10 @@ public:
     // The lookup for `browser` ("stok", "cari", "banka"); an empty function when the run has none.
     LookupProc lookup(const QString &browser) const;
 
-    // Where the report goes: the preview window unless a test or a caller sets another.
+    // Where the report goes. The run itself has no window: the filter dialog hands it the preview
+    // window when nobody else (a test, a caller printing elsewhere) set one.
     void setPreviewer(reportengine::ReportPreviewer *previewer) { m_previewer = previewer; }
+    reportengine::ReportPreviewer *previewer() const { return m_previewer; }
     session::AppContext &context() const { return m_context; }
 
     // Service operations, also used by the editors.

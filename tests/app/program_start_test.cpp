@@ -8,12 +8,12 @@
 #include "platform/login_name_store.h"
 #include "platform/recording_program_runner.h"
 #include "platform/recording_sound_player.h"
-#include "reference/firma_bilgileri.h"
+#include "reference/ui/firma_bilgileri.h"
 #include "counter_shell.h"
 #include "ui/touch_keyboard.h"
-#include "users/kullanici_yetki_form.h"
-#include "users/login_form.h"
-#include "users/user_name_edit.h"
+#include "users/ui/kullanici_yetki_form.h"
+#include "users/ui/login_form.h"
+#include "users/ui/user_name_edit.h"
 #include "util/inifile.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "text_fits.h"
 #include "qt_printers.h"
 
-#include "devices/nonplu_form.h"
+#include "devices/ui/nonplu_form.h"
 #include "ui/data_grid.h"
 #include "ui/grid_view.h"
 

@@ -1,7 +1,7 @@
 #include "context_test.h"
 #include "loopback_http_server.h"
 
-#include "reference/doviz_form.h"
+#include "reference/ui/doviz_form.h"
 #include "reference/reference_texts.h"
 
 #include "util/inifile.h"

@@ -2,7 +2,7 @@
 #include "../users/key_typing.h"
 
 #include "datastore/errors.h"
-#include "reference/firma_bilgileri.h"
+#include "reference/ui/firma_bilgileri.h"
 #include "text_fits.h"
 
 #include <QLineEdit>

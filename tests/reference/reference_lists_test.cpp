@@ -2,10 +2,10 @@
 #include "../users/key_typing.h"
 
 #include "datastore/errors.h"
-#include "reference/birim_form.h"
-#include "reference/kdv_form.h"
-#include "reference/marka_form.h"
-#include "reference/plasiyer_form.h"
+#include "reference/ui/birim_form.h"
+#include "reference/ui/kdv_form.h"
+#include "reference/ui/marka_form.h"
+#include "reference/ui/plasiyer_form.h"
 #include "reference/reference_texts.h"
 
 #include "ui/data_grid.h"

@@ -1,5 +1,5 @@
 #include "reports/rapor_param.h"
-#include "reports/vt_filter_form.h"
+#include "reports/ui/vt_filter_form.h"
 
 #include "context_test.h"
 #include "document_text.h"

@@ -1,4 +1,5 @@
 #include "sale/info_receipt.h"
+#include "sale/print/report_receipt_printer.h"
 
 #include "counter/basket.h"
 #include "counter/pending_entry.h"

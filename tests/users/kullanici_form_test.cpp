@@ -1,7 +1,7 @@
 #include "key_typing.h"
 #include "users_fixture.h"
-#include "users/kullanici_form.h"
-#include "users/kullanici_yetki_form.h"
+#include "users/ui/kullanici_form.h"
+#include "users/ui/kullanici_yetki_form.h"
 #include "users/users_texts.h"
 
 #include "ui/data_grid.h"

@@ -1,6 +1,6 @@
 #include "users_fixture.h"
-#include "users/kullanici_yetki_form.h"
-#include "users/permission_tree_widget.h"
+#include "users/ui/kullanici_yetki_form.h"
+#include "users/ui/permission_tree_widget.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "key_typing.h"
 #include "users_fixture.h"
-#include "users/login_form.h"
-#include "users/user_name_edit.h"
+#include "users/ui/login_form.h"
+#include "users/ui/user_name_edit.h"
 #include "users/users_texts.h"
 
 #include "platform/login_name_store.h"

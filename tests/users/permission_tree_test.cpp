@@ -1,6 +1,6 @@
 #include "qt_printers.h"
 #include "users/permission_tree.h"
-#include "users/permission_tree_widget.h"
+#include "users/ui/permission_tree_widget.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

@@ -4,7 +4,7 @@
 #include "backoffice/ui/yeni_fiyat_form.h"
 #include "datastore/dm.h"
 #include "products/catalogue_find.h"
-#include "reports/vt_filter_form.h"
+#include "reports/ui/vt_filter_form.h"
 #include "session/app_context.h"
 #include "session/run_command.h"
 #include "ui/keyset_model.h"

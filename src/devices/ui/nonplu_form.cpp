@@ -1,4 +1,4 @@
-#include "devices/nonplu_form.h"
+#include "devices/ui/nonplu_form.h"
 
 #include "datastore/dm.h"
 #include "session/app_context.h"

@@ -1,4 +1,4 @@
-#include "reference/birim_form.h"
+#include "reference/ui/birim_form.h"
 #include "reference/reference_texts.h"
 
 #include "datastore/dm.h"

@@ -1,4 +1,4 @@
-#include "reference/doviz_form.h"
+#include "reference/ui/doviz_form.h"
 #include "reference/rates_reply.h"
 #include "reference/reference_texts.h"
 

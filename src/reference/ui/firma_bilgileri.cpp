@@ -1,4 +1,4 @@
-#include "reference/firma_bilgileri.h"
+#include "reference/ui/firma_bilgileri.h"
 
 #include "datastore/dm.h"
 #include "session/app_context.h"

@@ -1,4 +1,4 @@
-#include "reference/kdv_form.h"
+#include "reference/ui/kdv_form.h"
 #include "reference/product_rename.h"
 #include "reference/reference_texts.h"
 

@@ -1,4 +1,4 @@
-#include "reference/marka_form.h"
+#include "reference/ui/marka_form.h"
 #include "reference/reference_texts.h"
 
 #include "datastore/dm.h"

@@ -1,4 +1,4 @@
-#include "reference/named_list_window.h"
+#include "reference/ui/named_list_window.h"
 #include "reference/reference_texts.h"
 
 #include "datastore/dataset.h"

@@ -1,4 +1,4 @@
-#include "reference/plasiyer_form.h"
+#include "reference/ui/plasiyer_form.h"
 #include "reference/reference_texts.h"
 
 #include "datastore/dm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/named_list_window.h"
+#include "reference/ui/named_list_window.h"
 
 namespace zelvio::reference {
 

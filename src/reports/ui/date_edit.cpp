@@ -1,4 +1,4 @@
-#include "reports/date_edit.h"
+#include "reports/ui/date_edit.h"
 
 #include "reports/rapor_services.h"
 

@@ -1,4 +1,4 @@
-#include "reports/m_combo_form.h"
+#include "reports/ui/m_combo_form.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/value_editor.h"
+#include "reports/ui/value_editor.h"
 
 class QComboBox;
 

@@ -1,6 +1,6 @@
-#include "reports/m_date_form.h"
+#include "reports/ui/m_date_form.h"
 
-#include "reports/date_edit.h"
+#include "reports/ui/date_edit.h"
 #include "reports/rapor_services.h"
 
 

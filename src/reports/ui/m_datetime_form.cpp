@@ -1,6 +1,6 @@
-#include "reports/m_datetime_form.h"
+#include "reports/ui/m_datetime_form.h"
 
-#include "reports/date_edit.h"
+#include "reports/ui/date_edit.h"
 #include "reports/rapor_services.h"
 
 #include <QGridLayout>

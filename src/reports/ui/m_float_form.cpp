@@ -1,4 +1,4 @@
-#include "reports/m_float_form.h"
+#include "reports/ui/m_float_form.h"
 
 #include "reports/rapor_services.h"
 #include "util/fixed_point.h"

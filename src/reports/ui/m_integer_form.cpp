@@ -1,4 +1,4 @@
-#include "reports/m_integer_form.h"
+#include "reports/ui/m_integer_form.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>

@@ -1,4 +1,4 @@
-#include "reports/m_list_link_form.h"
+#include "reports/ui/m_list_link_form.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "reports/m_string_form.h"
+#include "reports/ui/m_string_form.h"
 
 #include "reports/rapor_param.h"
 #include "reports/rapor_services.h"

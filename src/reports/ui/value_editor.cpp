@@ -1,4 +1,4 @@
-#include "reports/value_editor.h"
+#include "reports/ui/value_editor.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,12 +1,13 @@
-#include "reports/vt_filter_form.h"
+#include "reports/ui/vt_filter_form.h"
 
-#include "reports/m_combo_form.h"
-#include "reports/m_date_form.h"
-#include "reports/m_datetime_form.h"
-#include "reports/m_float_form.h"
-#include "reports/m_integer_form.h"
-#include "reports/m_list_link_form.h"
-#include "reports/m_string_form.h"
+#include "reports/ui/m_combo_form.h"
+#include "reports/ui/m_date_form.h"
+#include "reports/ui/m_datetime_form.h"
+#include "reports/ui/m_float_form.h"
+#include "reports/ui/m_integer_form.h"
+#include "reports/ui/m_list_link_form.h"
+#include "reports/ui/m_string_form.h"
+#include "reportengine/ui/preview_window.h"
 #include "reports/rapor_param.h"
 #include "session/run_command.h"
 
@@ -159,7 +160,13 @@ void TVtFilter_Form::btnCalistirClick()
     if (!m_run)
         return;
     TRaporParam *run = m_run;
+    reportengine::ui::WindowPreviewer window(m_context.prompter(), QApplication::activeWindow());
+    const bool ownPreview = !run->previewer();
+    if (ownPreview)
+        run->setPreviewer(&window);
     session::runCommand(m_context, [run] { run->Execute(); });
+    if (ownPreview)
+        run->setPreviewer(nullptr);
 }
 
 bool TVtFilter_Form::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,6 @@
-#include "users/kullanici_form.h"
-#include "users/kullanici_yetki_form.h"
-#include "users/password_edit.h"
+#include "users/ui/kullanici_form.h"
+#include "users/ui/kullanici_yetki_form.h"
+#include "users/ui/password_edit.h"
 #include "users/user_records.h"
 #include "users/users_texts.h"
 

@@ -1,5 +1,5 @@
-#include "users/kullanici_yetki_form.h"
-#include "users/permission_tree_widget.h"
+#include "users/ui/kullanici_yetki_form.h"
+#include "users/ui/permission_tree_widget.h"
 
 #include "datastore/dm.h"
 #include "datastore/errors.h"

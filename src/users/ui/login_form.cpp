@@ -1,6 +1,6 @@
-#include "users/login_form.h"
-#include "users/password_edit.h"
-#include "users/user_name_edit.h"
+#include "users/ui/login_form.h"
+#include "users/ui/password_edit.h"
+#include "users/ui/user_name_edit.h"
 #include "users/users_texts.h"
 
 #include "platform/login_name_store.h"

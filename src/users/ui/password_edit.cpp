@@ -1,4 +1,4 @@
-#include "users/password_edit.h"
+#include "users/ui/password_edit.h"
 
 #include <QLineEdit>
 

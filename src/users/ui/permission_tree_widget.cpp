@@ -1,4 +1,4 @@
-#include "users/permission_tree_widget.h"
+#include "users/ui/permission_tree_widget.h"
 #include "users/permission_tree.h"
 
 #include <QSignalBlocker>

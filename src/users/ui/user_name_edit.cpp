@@ -1,4 +1,4 @@
-#include "users/user_name_edit.h"
+#include "users/ui/user_name_edit.h"
 #include "users/user_name_typing.h"
 
 #include "util/turkish_text.h"
