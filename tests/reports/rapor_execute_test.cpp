@@ -1,4 +1,5 @@
 #include "reports/rapor_param.h"
+#include "session/run_command.h"
 #include "reports/ui/vt_filter_form.h"
 
 #include "context_test.h"
@@ -121,6 +122,19 @@ TEST_F(RaporExecute, TemplateShowsTitleCompanyUserAndTodayOrThePeriod)
     run.Execute();
     EXPECT_TRUE(pdf->text.contains(QStringLiteral("01.05.2024"))) << pdf->text.toStdString();
     EXPECT_EQ(procRuns, 3);
+}
+
+// The run has no window of its own: without a previewer it stops at the command boundary rather
+// than show the report nowhere.
+TEST_F(RaporExecute, ARunWithoutAPreviewerStopsAtTheBoundary)
+{
+    writeTemplate(QStringLiteral("liste"), false);
+    TRaporParam run(context());
+    setUpRun(run, QStringLiteral("liste"));
+    run.setPreviewer(nullptr);
+    EXPECT_FALSE(session::runCommand(context(), [&run] { run.Execute(); }));
+    EXPECT_EQ(procRuns, 1);
+    EXPECT_EQ(pdf->shown, 0);
 }
 
 TEST_F(RaporExecute, TemplateWithoutPeriodObjectPrintsNoDate)
