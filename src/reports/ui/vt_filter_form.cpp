@@ -9,6 +9,7 @@
 #include "reports/ui/m_string_form.h"
 #include "reportengine/ui/preview_window.h"
 #include "reports/rapor_param.h"
+#include "session/app_context.h"
 #include "session/run_command.h"
 
 #include <QApplication>
