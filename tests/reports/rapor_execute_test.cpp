@@ -135,6 +135,8 @@ TEST_F(RaporExecute, ARunWithoutAPreviewerStopsAtTheBoundary)
     EXPECT_FALSE(session::runCommand(context(), [&run] { run.Execute(); }));
     EXPECT_EQ(procRuns, 1);
     EXPECT_EQ(pdf->shown, 0);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, test::ScriptedPrompter::Shown::Error);
 }
 
 TEST_F(RaporExecute, TemplateWithoutPeriodObjectPrintsNoDate)
