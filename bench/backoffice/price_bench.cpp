@@ -19,13 +19,7 @@ constexpr int kProducts = 100000;
 
 datastore::Connection *session = nullptr;
 
-void setUp()
-{
-    if (session)
-        return;
-    session = &bench::benchDatabase();
-    bench::addProducts(*session, kProducts);
-}
+void setUp() { session = &bench::benchCatalogue(kProducts); }
 
 void BM_Raise100kProducts(benchmark::State &state)
 {

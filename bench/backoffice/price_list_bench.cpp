@@ -22,13 +22,7 @@ constexpr double kTargetMs = 100;
 
 datastore::Connection *session = nullptr;
 
-void setUp()
-{
-    if (session)
-        return;
-    session = &bench::benchDatabase();
-    bench::addProducts(*session, kProducts);
-}
+void setUp() { session = &bench::benchCatalogue(kProducts); }
 
 void BM_PriceListFirstScreen(benchmark::State &state)
 {

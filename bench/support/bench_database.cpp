@@ -84,4 +84,14 @@ void addProducts(datastore::Connection &c, int count)
                .arg(count));
 }
 
+datastore::Connection &benchCatalogue(int count)
+{
+    static datastore::Connection *session = nullptr;
+    if (!session) {
+        session = &benchDatabase();
+        addProducts(*session, count);
+    }
+    return *session;
+}
+
 } // namespace zelvio::bench

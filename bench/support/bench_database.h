@@ -26,4 +26,8 @@ QByteArray withLiteral(MYSQL *m, const QString &sql, const QString &marker, cons
 // Adds `count` ordinary products numbered 1…count (server-side, in one statement).
 void addProducts(datastore::Connection &c, int count);
 
+// The bench database with `count` generated products, added on the first call only (every benchmark
+// of a program then works on the same catalogue).
+datastore::Connection &benchCatalogue(int count);
+
 } // namespace zelvio::bench
