@@ -2,6 +2,7 @@
 
 #include "datastore/connection.h"
 #include "datastore/errors.h"
+#include "datastore/stock_triggers.h"
 #include "util/user_error.h"
 
 namespace zelvio::backoffice {
@@ -10,16 +11,6 @@ QStringList transactionKinds()
 {
     return {QStringLiteral("Satış"), QStringLiteral("Satış İade"), QStringLiteral("Alım"), QStringLiteral("Alım İade")};
 }
-
-namespace {
-
-// The stock triggers read this session variable; NULL is their normal state.
-void switchStockTriggers(datastore::Connection &c, bool on)
-{
-    c.exec(on ? QStringLiteral("SET @disable_trigger = NULL") : QStringLiteral("SET @disable_trigger = 1"));
-}
-
-} // namespace
 
 qint64 purgeTransactions(datastore::Connection &c, const QStringList &kinds)
 {
@@ -32,8 +23,8 @@ qint64 purgeTransactions(datastore::Connection &c, const QStringList &kinds)
     }
 
     qint64 deleted = 0;
-    switchStockTriggers(c, false);
-    try {
+    datastore::StockTriggersAside triggersAside(c);
+    {
         datastore::Transaction transaction(c);
         // In the offered order, whatever order the kinds came in.
         for (const QString &kind : known) {
@@ -43,16 +34,8 @@ qint64 purgeTransactions(datastore::Connection &c, const QStringList &kinds)
                         .affectedRows);
         }
         transaction.commit();
-    } catch (...) {
-        // The delete's own error is the one the user must see; the triggers come back on all the same
-        // (a failure here is not hidden: the next statement meets the same session).
-        try {
-            switchStockTriggers(c, true);
-        } catch (...) {
-        }
-        throw;
     }
-    switchStockTriggers(c, true);
+    triggersAside.restore();
     return deleted;
 }
 

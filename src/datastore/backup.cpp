@@ -1,6 +1,7 @@
 #include "datastore/backup.h"
 #include "datastore/bulk_insert.h"
 #include "datastore/column_type.h"
+#include "datastore/stock_triggers.h"
 #include "datastore/connection.h"
 #include "datastore/errors.h"
 
@@ -241,7 +242,7 @@ BackupOutcome restoreBackup(Connection &live, const QString &file, const QString
 
         // The rows come as they were, stock included, so the stock triggers stay out of it; the
         // tables are filled in name order, so references are checked only at the end, by counting.
-        session.exec(QStringLiteral("SET @disable_trigger = 1"));
+        StockTriggersAside triggersAside(session);
         session.exec(QStringLiteral("SET SESSION foreign_key_checks = 0"));
         for (const QString &t : tables)
             session.exec(QStringLiteral("DELETE FROM ") + quotedName(temporary) + QLatin1Char('.') + quotedName(t));
@@ -275,7 +276,7 @@ BackupOutcome restoreBackup(Connection &live, const QString &file, const QString
             insert->flush();
         load.commit();
         session.exec(QStringLiteral("SET SESSION foreign_key_checks = 1"));
-        session.exec(QStringLiteral("SET @disable_trigger = NULL"));
+        triggersAside.restore();
 
         for (const BackupTable &t : contents.tables) {
             const qint64 n = session.scalar(QStringLiteral("select count(*) from ") + quotedName(temporary)
